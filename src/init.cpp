@@ -1,0 +1,93 @@
+#include "init.h"
+
+#include <cstdio>
+
+#include "sound.h"
+
+Player Players[2];
+Ball TrovBall;
+
+SDL_Surface* screen = nullptr;
+TTF_Font* font = nullptr;
+SDL_Color txtClr = {0, 0, 0, 0};
+SDL_Surface* scoreText[2] = {nullptr, nullptr};
+SDL_Rect src = {0, 0, 0, 0};
+SDL_Rect dest = {0, 0, 0, 0};
+int quitFlag = 0;
+int numPlayers = 2;
+int ballType = 0;
+float timeScaler = 1.0f;
+
+int initGame()
+{
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+        std::printf("Couldn't initialize SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (initSound() != 0) {
+        std::puts("Error during sound init.");
+        return 1;
+    }
+    screen = SDL_SetVideoMode(320, 240, 0, 0);
+    // Hidden before the mode is tested, so this happens even without a display.
+    SDL_ShowCursor(SDL_DISABLE);
+    if (screen == nullptr) {
+        std::printf("Unable to set video mode: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (TTF_Init() < 0) {
+        std::printf("Error initializing TTF library. %s\n", SDL_GetError());
+        return 1;
+    }
+    font = TTF_OpenFont("img/hyperfont.ttf", 15);
+    if (font == nullptr) {
+        std::printf("Error loading font. %s\n", SDL_GetError());
+        return 1;
+    }
+    return 0;
+}
+
+void quitGame()
+{
+    Mix_CloseAudio();
+    SDL_Quit();
+    // After SDL_Quit, as the libraries were opened.
+    TTF_Quit();
+    std::puts("SDL, SDL_mixer, and TTF have been shut down.");
+}
+
+void printVersion()
+{
+    std::printf("Compiled with SDL version: %d.%d.%d\n", SDL_MAJOR_VERSION, SDL_MINOR_VERSION,
+                SDL_PATCHLEVEL);
+}
+
+void initPlayers()
+{
+    Players[0].clip = {1, 1, 11, 50};
+    Players[0].core = {3, 6, 8, 39};
+    Players[1].clip = Players[0].clip;
+    Players[1].clip.x = 25;
+    Players[1].core = Players[0].core;
+    Players[1].core.x = 27;
+
+    Players[0].pos.x = 1;
+    Players[0].pos.y = static_cast<Sint16>(120 - Players[0].clip.h / 2);
+    Players[0].pos.w = Players[0].clip.w;
+    Players[0].pos.h = Players[0].clip.h;
+
+    // The right paddle's x follows its picture's width.
+    Players[1].pos.x = static_cast<Sint16>(318 - Players[1].clip.w);
+    Players[1].pos.y = static_cast<Sint16>(120 - Players[1].clip.h / 2);
+    Players[1].pos.w = Players[1].clip.w;
+    Players[1].pos.h = Players[1].clip.h;
+
+    // ballType is 0 to 3; the menu never makes anything else.
+    TrovBall.clip.x = static_cast<Sint16>(1 + 13 * ballType);
+    TrovBall.clip.y = 114;
+    TrovBall.clip.w = 12;
+    TrovBall.clip.h = 12;
+    TrovBall.pos.w = 12;
+    TrovBall.pos.h = 12;
+    TrovBall.resetBall(3);
+}

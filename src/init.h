@@ -1,0 +1,40 @@
+// init: the program's shared state, media start-up and shutdown, and the
+// placement of paddles and ball at the start of every game.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "ball.h"
+#include "player.h"
+
+// Index 0 is the left paddle (player 1), index 1 the right paddle
+// (player 2, or the computer in a one-player game).
+extern Player Players[2];
+extern Ball TrovBall;
+
+extern SDL_Surface* screen;     // the 320x240 display; SDL_Quit frees it
+extern TTF_Font* font;          // the score font at 15 points; never closed on its own
+extern SDL_Color txtClr;        // score colour: black, never changed
+extern SDL_Surface* scoreText[2]; // last rendered scores, left and right; each null or live
+
+// Scratch rectangles of the background, label, game-over and menu blits.
+// dest keeps what the last blit wrote back into it; the menu relies on that.
+extern SDL_Rect src;
+extern SDL_Rect dest;
+
+// 0 keep running; 1 menu done or left side won; 2 right side won; -1 abandoned.
+extern int quitFlag;
+extern int numPlayers; // 0 quit, 1 against the computer, 2 two players
+extern int ballType;   // ball style 0 to 3
+extern float timeScaler; // the last frame's length in units of 60 ms
+
+// Opens SDL (audio and video), the mixer, the display and the font.
+// 0 when all is open; 1 after printing the failing step's line.
+int initGame();
+// Closes the mixer, SDL and the font library, and says so.
+void quitGame();
+// Prints the SDL version the program was built with.
+void printVersion();
+// Places both paddles and the ball for a new game, in the style ballType.
+void initPlayers();

@@ -1,0 +1,13 @@
+// menu: the main menu with its three entries and the ball-style choice.
+#pragma once
+
+#include <SDL.h>
+
+extern SDL_Surface* bgMenu;   // img/menu.png
+extern SDL_Surface* menuOpts; // img/menu-opts.png, the three highlight strips
+
+// Runs the menu until an entry is chosen. 0 normally; 1 when an asset did
+// not load, with numPlayers set to 0.
+int showMenu();
+// Erases the previous highlight and draws entry `option` (0 to 2).
+void switchOption(int option);

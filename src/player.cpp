@@ -1,0 +1,52 @@
+#include "player.h"
+
+Player::Player() {}
+
+Player::~Player() {}
+
+void Player::reset()
+{
+    score = 0.0;
+    speed = 0.0;
+}
+
+void Player::setWorldPos(short x, short y)
+{
+    pos.x = x;
+    pos.y = y;
+}
+
+int Player::getScore()
+{
+    return static_cast<int>(score);
+}
+
+void Player::move(float timeScale)
+{
+    // Truncated every frame: the fraction is dropped, not carried over, so a
+    // very short frame does not move the paddle at all.
+    int dy = static_cast<int>(static_cast<double>(timeScale) * speed);
+    int half = core.y / 2;
+    // pos.y is 16 bits and relies on wrap-around: a very long frame can carry
+    // it past 32767, and the upper limit below then catches the wrapped value.
+    pos.y = static_cast<Sint16>(pos.y + dy);
+    if (pos.y + half <= 10) {
+        pos.y = static_cast<Sint16>(10 - half);
+        speed = 0.0;
+    }
+    // Tested on pos.y as the upper limit left it.
+    if (pos.y >= 234 - clip.h + half) {
+        pos.y = static_cast<Sint16>(234 - clip.h + half);
+        speed = 0.0;
+    }
+}
+
+void Player::setSpeed(double s)
+{
+    speed = s;
+}
+
+void Player::incScore()
+{
+    score = score + 1.0;
+}

@@ -1,0 +1,31 @@
+#include "sound.h"
+
+#include <cstdio>
+
+int initSound()
+{
+    std::printf("Compiled with SDL_mixer version: %d.%d.%d\n", MIX_MAJOR_VERSION,
+                MIX_MINOR_VERSION, MIX_PATCHLEVEL);
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096) == -1) {
+        std::printf("Mix_OpenAudio error: %s\n", SDL_GetError());
+        return 1;
+    }
+    Mix_AllocateChannels(4);
+    return 0;
+}
+
+int playSound(SND_Data* sound)
+{
+    Mix_Volume(sound->channel, sound->volume);
+    // Angle 0 at distance 0 removes the channel's positional effect; that
+    // counts as success too.
+    if (Mix_SetPosition(sound->channel, sound->angle, sound->distance) == 0) {
+        std::printf("Mix_SetPosition: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (Mix_PlayChannelTimed(sound->channel, sound->chunk, sound->loops, -1) == -1) {
+        std::printf("Mix_PlayChannel: %s\n", SDL_GetError());
+        return 1;
+    }
+    return 0;
+}

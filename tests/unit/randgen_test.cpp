@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "randgen.h"
+
+namespace {
+
+struct Step {
+    std::int32_t before;
+    std::int32_t after;
+    unsigned int of14;
+    unsigned int of2;
+};
+
+TEST(Random, WorkedTable)
+{
+    const Step table[] = {
+        {0, 12345, 13, 1},
+        {1, 1103527590, 6, 0},
+        {-1, -1103502900, 7, 1},
+        {12345, -740551042, 6, 0},
+    };
+    for (const Step& s : table) {
+        setRandomState(s.before);
+        EXPECT_EQ(getRandom(14), s.of14) << "state " << s.before;
+        EXPECT_EQ(getRandomState(), s.after) << "state " << s.before;
+        setRandomState(s.before);
+        EXPECT_EQ(getRandom(2), s.of2) << "state " << s.before;
+    }
+}
+
+TEST(Random, SixDrawsFromStateZero)
+{
+    setRandomState(0);
+    const unsigned int expected[] = {13, 6, 0, 4, 9, 5};
+    for (unsigned int e : expected)
+        EXPECT_EQ(getRandom(14), e);
+}
+
+TEST(Random, OneAlwaysGivesZeroAndStillAdvances)
+{
+    setRandomState(0);
+    EXPECT_EQ(getRandom(1), 0u);
+    EXPECT_EQ(getRandomState(), 12345);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(getRandom(1), 0u);
+}
+
+// Solve seed * 1103515245 + 12345 == target (mod 2^32) with the inverse of
+// the multiplier, so the remainder's edge cases can be reached directly.
+std::int32_t stateGiving(std::uint32_t target)
+{
+    std::uint32_t a = 1103515245u;
+    std::uint32_t inv = a; // Newton's iteration for the inverse modulo 2^32
+    for (int i = 0; i < 5; ++i)
+        inv *= 2u - a * inv;
+    return static_cast<std::int32_t>((target - 12345u) * inv);
+}
+
+TEST(Random, RemainderEdges)
+{
+    setRandomState(stateGiving(2147483647u));
+    getRandom(14);
+    EXPECT_EQ(getRandomState(), 0);
+
+    setRandomState(stateGiving(0x80000000u));
+    getRandom(14);
+    EXPECT_EQ(getRandomState(), -1);
+
+    setRandomState(stateGiving(static_cast<std::uint32_t>(-2147483647)));
+    getRandom(14);
+    EXPECT_EQ(getRandomState(), 0);
+}
+
+TEST(Random, NegativeStatesStayInRange)
+{
+    setRandomState(-1);
+    for (int i = 0; i < 10000; ++i) {
+        EXPECT_LT(getRandom(14), 14u);
+        EXPECT_GT(getRandomState(), -2147483647);
+        EXPECT_LT(getRandomState(), 2147483647);
+    }
+}
+
+TEST(Random, NonPositiveArgumentGivesZero)
+{
+    for (int n : {0, -1, -2147483647 - 1}) {
+        setRandomState(0);
+        EXPECT_EQ(getRandom(n), 0u) << n;
+        EXPECT_EQ(getRandomState(), 12345) << n;
+    }
+}
+
+} // namespace
