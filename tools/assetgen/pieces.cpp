@@ -153,7 +153,7 @@ void drawBall(Canvas& c, int x, int y, int style)
         spec = spec * spec;  // ^16
 
         // The surface point, turned a little so the patterns sit at an angle.
-        const double ca = 0.866, sa = 0.5;  // 30 degrees about the view axis
+        const double ca = 0.9397, sa = 0.342;  // 20 degrees about the view axis
         double sx = nx * ca - ny * sa, sy = nx * sa + ny * ca, sz = nz;
         const double cb = 0.9397, sb = 0.342;  // 20 degrees about the x axis
         double ty = sy * cb - sz * sb, tz = sy * sb + sz * cb;
@@ -165,10 +165,9 @@ void drawBall(Canvas& c, int x, int y, int style)
         case 0:  // pearl
             base = rgb(0xf2f0ea);
             break;
-        case 1: {  // basketball: orange with two dark seams
+        case 1: {  // basketball: orange with seams along two great circles
             base = rgb(0xf2801e);
-            double vx = nx * 0.94 - ny * 0.34, vy = nx * 0.34 + ny * 0.94;  // 20 degrees
-            if (std::fabs(vx) < 0.09 || std::fabs(vy + 0.05) < 0.09)
+            if (std::fabs(sx) < 0.1 || std::fabs(sy) < 0.1)
                 base = rgb(0x4a1c06);
             break;
         }

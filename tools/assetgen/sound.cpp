@@ -59,7 +59,7 @@ std::vector<int16_t> makeBounce()
         if (i >= n - release)
             v *= static_cast<double>(n - i) / release;
         out[i] = toSample(v * 0.8);
-        env *= 0.99945;   // about -21 dB over the sound
+        env *= 0.99945;   // about -19 dB over the sound
         click *= 0.9955;  // gone after a few milliseconds
     }
     return out;
@@ -74,8 +74,6 @@ std::vector<int16_t> makeMenuMove()
     std::vector<int16_t> out(n);
     double phase = 0, env = 1;
     for (int i = 0; i < n; ++i) {
-        if (i == second)
-            env = 0.9;
         double freq = i < second ? 988.0 : 1319.0;  // B5, then E6
         phase += freq / sampleRate;
         if (phase >= 1)
@@ -87,7 +85,7 @@ std::vector<int16_t> makeMenuMove()
         if (i >= n - release)
             v *= static_cast<double>(n - i) / release;
         out[i] = toSample(v);
-        env *= 0.99975;
+        env *= 0.9997;  // falls to about half over the sound
     }
     return out;
 }
