@@ -87,7 +87,7 @@ bool writeFont(const fs::path& out)
         "img/hyperfont.ttf is Px_IBM_VGA8.ttf, unchanged, from \"The Ultimate Oldschool PC\n"
         "Font Pack\" by VileR, as packaged by Debian in fonts-pc 1.0.\n"
         "\n"
-        "  Font:      Px437/PxPlus IBM VGA8 (the \"Px\" TrueType conversion)\n"
+        "  Font:      Px IBM VGA8 (PxPlus IBM VGA8), version 1.0-2015-11\n"
         "  Author:    VileR, https://int10h.org/oldschool-pc-fonts/\n"
         "  Copyright: 2015-2016 VileR\n"
         "  Licence:   Creative Commons Attribution-ShareAlike 4.0 International\n"
