@@ -69,7 +69,7 @@ void drawHints(Canvas& c)
     drawText(c, tab, x, 188, small);
     for (int n = 0; n < 4; ++n)
         drawBall(c, x + letteringWidth(tab, small) + 8 + 16 * n, 185, n);
-    const std::string keys = "UP/DOWN: CHOOSE    RETURN: START";
+    const std::string keys = "UP/DOWN: MOVE    RETURN: SELECT";
     drawTextCentred(c, keys, 0, 207, 320, 207 + 7, small);
 }
 
