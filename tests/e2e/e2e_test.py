@@ -167,16 +167,7 @@ def game_plays_to_its_end(c):
     c.q.key("Return")
     game_screen(c, "game-start")
     start = time.monotonic()
-    ends = [e2e.end_screen(pics, 0), e2e.end_screen(pics, 1)]
-
-    def ended():
-        shot = c.q.screenshot(c.shot("end-screen"))
-        for winner, expected in enumerate(ends):
-            if e2e.shows(shot, expected, c.q.origin):
-                return (winner, time.monotonic())
-        return None
-    ended.__doc__ = "the end screen"
-    winner, seen = c.q.wait_for(ended, GAME_BOUND_S, step=0.2)
+    winner, seen = c.q.wait_end_screen(pics, GAME_BOUND_S, c.shot("end-screen"))
     print("the %s side won after %.1f s" % (("left", "right")[winner], seen - start))
 
     c.menu(0, "menu-after-game", timeout=15)

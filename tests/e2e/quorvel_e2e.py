@@ -339,6 +339,7 @@ class Quorvel:
                                          stdin=subprocess.DEVNULL)
         self.pid = self.proc.pid
         self.origin = (0, 0)
+        self.window = None
 
     def lines(self):
         with open(self.out_path, "rb") as f:
@@ -380,11 +381,13 @@ class Quorvel:
         keys go there."""
         def found():
             tree = self.xvfb.run("xwininfo", "-root", "-tree")
-            m = re.search(r'\("quorvel" "quorvel"\)\s+320x240\+(-?\d+)\+(-?\d+)', tree)
-            return (int(m.group(1)), int(m.group(2))) if m else None
+            m = re.search(r'(0x[0-9a-f]+) .*\("quorvel" "quorvel"\)\s+320x240\+(-?\d+)\+(-?\d+)',
+                          tree)
+            return (m.group(1), int(m.group(2)), int(m.group(3))) if m else None
         found.__doc__ = "the quorvel window"
-        self.origin = self.wait_for(found, timeout, step=0.1)
-        self.xvfb.run("xdotool", "mousemove", str(self.origin[0] + 160), str(self.origin[1] + 120))
+        self.window, x, y = self.wait_for(found, timeout, step=0.1)
+        self.origin = (x, y)
+        self.xvfb.run("xdotool", "mousemove", str(x + 160), str(y + 120))
 
     def key(self, name, hold=0.15):
         self.key_down(name)
@@ -403,6 +406,10 @@ class Quorvel:
                       "-define", "png:compression-level=1", "PNG24:" + path)
         return read_png(path)
 
+    def window_picture(self, path):
+        """The program's window alone, as a picture file for people to look at."""
+        self.xvfb.run("import", "-window", self.window, path)
+
     def wait_screen(self, expected, timeout, path, allowed=0):
         """Takes screenshots into `path` until one shows `expected`."""
         def showing():
@@ -415,6 +422,20 @@ class Quorvel:
             shot = read_png(path) if os.path.exists(path) else None
             detail = mismatches(shot, expected, self.origin) if shot else "no screenshot"
             raise AssertionError("%s; last screenshot %s: %s wrong" % (e, path, detail))
+
+    def wait_end_screen(self, pics, timeout, path):
+        """Waits for the game-over screen of either side; returns the winner
+        (0 left, 1 right) and the time it was first seen."""
+        ends = [end_screen(pics, 0), end_screen(pics, 1)]
+
+        def ended():
+            shot = self.screenshot(path)
+            for winner, expected in enumerate(ends):
+                if shows(shot, expected, self.origin):
+                    return (winner, time.monotonic())
+            return None
+        ended.__doc__ = "the end screen"
+        return self.wait_for(ended, timeout, step=0.2)
 
     def cpu_ticks(self):
         """User plus system time so far, in clock ticks."""
