@@ -7,7 +7,6 @@ Standard library only.
 """
 
 import os
-import re
 import shutil
 import signal
 import struct
@@ -380,10 +379,15 @@ class Quorvel:
         """Finds the program's window and moves the pointer onto it, so the
         keys go there."""
         def found():
-            tree = self.xvfb.run("xwininfo", "-root", "-tree")
-            m = re.search(r'(0x[0-9a-f]+) .*\("quorvel" "quorvel"\)\s+320x240\+(-?\d+)\+(-?\d+)',
-                          tree)
-            return (m.group(1), int(m.group(2)), int(m.group(3))) if m else None
+            ids = subprocess.run(["xdotool", "search", "--class", "^quorvel$"],
+                                 env=self.xvfb.env(), stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, text=True).stdout.split()
+            for wid in ids:
+                geometry = dict(line.split("=", 1) for line in self.xvfb.run(
+                    "xdotool", "getwindowgeometry", "--shell", wid).split())
+                if (geometry["WIDTH"], geometry["HEIGHT"]) == ("320", "240"):
+                    return (wid, int(geometry["X"]), int(geometry["Y"]))
+            return None
         found.__doc__ = "the quorvel window"
         self.window, x, y = self.wait_for(found, timeout, step=0.1)
         self.origin = (x, y)
