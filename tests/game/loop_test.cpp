@@ -201,6 +201,17 @@ TEST(GameLoop, ReleasesInOrderOnceEverySoundHasEnded)
     Mix_FreeChunk(longTone);
 }
 
+TEST(GameLoop, FrameIsTimedFromBeforeItsInputStep)
+{
+    fake::reset();
+    numPlayers = 2;
+    fake::press({SDLK_ESCAPE});
+    fake::onKeyRead = [] { fake::now += 10; }; // reading the keys takes 10 ms
+    fake::onFlip = [] { fake::now += 5; };     // drawing 5 more
+    startGame();
+    EXPECT_EQ(fake::delays, std::vector<Uint32>{15});
+}
+
 struct WaitCase {
     Uint32 start;
     Uint32 now;
