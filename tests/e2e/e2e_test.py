@@ -253,7 +253,8 @@ def failures(compat):
         "game-sound-missing": dict(
             leave_out=["snd/bounce.wav"], play=True,
             lines=[MIXER_LINE, SHOWING, EXITING_MENU,
-                   "Mix_LoadWAV error occurred: Couldn't open snd/bounce.wav",
+                   # SDL_RWFromFile failed, and the mixer was handed no stream.
+                   "Mix_LoadWAV error occurred: Mix_LoadWAV_RW with NULL src",
                    "Error loading sounds. Aborting."],
             status=1),
     }
