@@ -182,6 +182,14 @@ def game_plays_to_its_end(c):
 
 CPU_LIMIT = 0.10  # of one core, while a game runs
 
+# Under libsdl1.2-compat, SDL2 draws each flip through OpenGL, which in Xvfb
+# is Mesa's software renderer, llvmpipe: it wakes one thread per core of the
+# machine for every frame, adding a cost that grows with the core count (10 %
+# of a core on a 15-core machine, more than the game itself). With
+# LP_NUM_THREADS=0 it draws in the program's own thread, so the figure is the
+# program's on any machine. Classic SDL draws without OpenGL.
+CPU_CASE_ENV = {"LP_NUM_THREADS": "0"}
+
 
 def game_cpu_use(c):
     c.first_menu()
@@ -279,6 +287,7 @@ CASES = {
     "game-plays-to-its-end": game_plays_to_its_end,
     "game-cpu-use": game_cpu_use,
 }
+CASE_ENV = {"game-cpu-use": CPU_CASE_ENV}
 
 
 def main(argv):
@@ -295,7 +304,7 @@ def main(argv):
     if name.startswith("failure-"):
         failure_case(name[len("failure-"):])
     else:
-        run(name, CASES[name])
+        run(name, CASES[name], env_changes=CASE_ENV.get(name))
     print("passed: " + name)
     return 0
 
