@@ -88,11 +88,23 @@ def replace_with(data):
 DAMAGES = [("empty", damage_empty), ("truncated", damage_truncated),
            ("random bytes", damage_random), ("a directory", damage_directory)]
 
+# Where the two SDL 1.2 implementations load a damaged file differently, the
+# table gives the outcome of each.
+COMPAT = "sdl12-compat" in os.environ.get("LD_LIBRARY_PATH", "")
+
 # (file, damage, how, expected status, expected lines after the mixer's line)
 CASES = []
 for name in FILES:
     for how, damage in DAMAGES:
         status, lines = fails_to_load(name)
+        if name == "img/hyperfont.ttf" and how == "truncated":
+            # FreeType reads a font's tables as it needs them: the first half
+            # of the file opens, and the game draws whatever digits it can.
+            status, lines = 0, WHOLE_RUN
+        if name.endswith(".wav") and how == "truncated" and COMPAT:
+            # The SDL2-based library loads a WAV whose data chunk is cut
+            # short, and plays what is there; classic SDL refuses the file.
+            status, lines = 0, WHOLE_RUN
         CASES.append((name, how, damage, status, lines))
 # Pictures that load but are smaller than the program expects: it keeps
 # running, the blits clip, and the whole scripted run ends normally.
@@ -102,9 +114,6 @@ CASES.append(("img/menu-opts.png", "1x1 picture", replace_with(png(1, 1)), 0, WH
 CASES.append(("img/menu.png", "1x1 picture", replace_with(png(1, 1)), 0, WHOLE_RUN))
 CASES.append(("img/game.png", "1x1 picture", replace_with(png(1, 1)), 0, WHOLE_RUN))
 
-# Where the two SDL 1.2 implementations load a damaged file differently, the
-# table names the outcome of each; see the note at the end of this file.
-COMPAT = os.environ.get("LD_LIBRARY_PATH", "").find("sdl12-compat") >= 0
 
 
 def matches(lines, expected):
