@@ -53,8 +53,8 @@ void playOrSay(SND_Data* sound)
 }
 
 // Renders one score into scoreText[side], freeing the surface it replaces.
-// Null when the text did not render; that score is then left out of this
-// frame and the next frame tries again.
+// Mend: null when the text did not render; that score is then left out of
+// this frame, nothing sizes or blits it, and the next frame tries again.
 SDL_Surface* renderScore(int side)
 {
     char text[16]; // any int written with "%i"
@@ -88,6 +88,7 @@ void startGame()
         updateState();
         checkWinConditions();
         drawScreen();
+        // Mend: without this wait a frame is too short for anything to move.
         waitOutFrame(frameStart);
     }
 
@@ -116,6 +117,7 @@ void startGame()
             SDL_FreeSurface(text);
         text = nullptr;
     }
+    // Emptied as well, so nothing points at a freed picture between games.
     SDL_FreeSurface(bgGame);
     bgGame = nullptr;
     SDL_FreeSurface(sprites);

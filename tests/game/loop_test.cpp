@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 #include "game.h"
 #include "init.h"
@@ -210,6 +211,26 @@ TEST(GameLoop, FrameIsTimedFromBeforeItsInputStep)
     fake::onFlip = [] { fake::now += 5; };     // drawing 5 more
     startGame();
     EXPECT_EQ(fake::delays, std::vector<Uint32>{15});
+}
+
+TEST(GameLoop, PlaysWithTheShippedPicturesAndSounds)
+{
+    // The repository's own img/ and snd/, as the program finds them when it
+    // is started from there.
+    ASSERT_EQ(chdir(QUORVEL_ROOT), 0);
+    fake::reset();
+    numPlayers = 1;
+    setRandomState(5);
+    fake::onKeyRead = [] {
+        if (fake::keyReads == 400)
+            fake::keys[SDLK_ESCAPE] = 1; // well into the first rally
+    };
+    startGame();
+    ASSERT_EQ(chdir(fixtureDir().c_str()), 0);
+    EXPECT_EQ(quitFlag, -1);
+    EXPECT_EQ(fake::keyReads, 400);
+    EXPECT_FALSE(fake::plays.empty()); // the ball was served and hit
+    expectReleased();
 }
 
 struct WaitCase {
