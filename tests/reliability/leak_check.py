@@ -30,8 +30,11 @@ try:
         shutil.copytree(os.path.join(SOURCE, folder), os.path.join(work, folder))
     with Xvfb() as x:
         env = dict(os.environ, DISPLAY=x.display, SDL_VIDEODRIVER="x11",
-                   SDL_AUDIODRIVER="dummy", QUORVEL_KEYS=KEYS)
-        cmd = ["valgrind", "--tool=memcheck", "--leak-check=full",
+                   SDL_AUDIODRIVER="dummy", QUORVEL_KEYS=KEYS,
+                   # No session bus on a test machine: without this, SDL2
+                   # (under libsdl1.2-compat) starts dbus-launch to find one.
+                   DBUS_SESSION_BUS_ADDRESS="disabled:")
+        cmd = ["valgrind", "--tool=memcheck", "--leak-check=full", "--keep-debuginfo=yes",
                "--show-leak-kinds=definite", "--errors-for-leak-kinds=definite",
                "--suppressions=" + SUPP, "--gen-suppressions=all",
                "--error-exitcode=42", "--log-file=" + log, PROGRAM]
