@@ -1,0 +1,23 @@
+// Runs a piece of a test in a child process, with its own environment,
+// working directory and captured standard output, so that SDL start-up and
+// its failures never touch the test runner itself.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct ChildResult {
+    int status = -1;     // exit status; -1 when the child did not exit normally
+    std::string output;  // everything it wrote to standard output
+};
+
+// Variables named in env are set; a value of nullptr-like "\x01unset" unsets.
+ChildResult runInChild(const std::map<std::string, std::string>& env, const std::string& cwd,
+                       const std::function<int()>& body);
+
+// A fresh empty folder under the system's temporary folder.
+std::string makeTempDir();
+
+std::vector<std::string> splitLines(const std::string& text);
