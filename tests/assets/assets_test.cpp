@@ -1,0 +1,555 @@
+// The committed assets: the generator reproduces them byte for byte, and each
+// holds what the game and the menu take from it, at the places they take it.
+#include "art.h"  // pal::menuEntry, the colour the menu draws its entries in
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_image.h>
+#include <SDL/SDL_mixer.h>
+#include <SDL/SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string root = QUORVEL_SOURCE_DIR;
+
+// Every file the generator writes, relative to its output folder.
+const char* const generatedFiles[] = {
+    "img/game.png",
+    "img/game-sprites.png",
+    "img/menu.png",
+    "img/menu-opts.png",
+    "img/hyperfont.ttf",
+    "img/LICENSE.font",
+    "snd/bounce.wav",
+    "snd/menu-opt.wav",
+    "icons/hicolor/48x48/apps/quorvel.png",
+    "icons/hicolor/128x128/apps/quorvel.png",
+};
+
+std::string readAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 0;
+};
+
+int luma(const Rgba& p)
+{
+    return (p.r * 299 + p.g * 587 + p.b * 114) / 1000;
+}
+
+int distance(const Rgba& p, const Rgba& q)
+{
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+}
+
+// A picture as SDL_image loads it for the game, read out pixel by pixel.
+struct Image {
+    int w = 0, h = 0;
+    std::vector<Rgba> px;
+    const Rgba& at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+};
+
+Image load(const std::string& rel)
+{
+    Image img;
+    SDL_Surface* s = IMG_Load((root + "/" + rel).c_str());
+    if (!s) {
+        ADD_FAILURE() << rel << ": " << IMG_GetError();
+        return img;
+    }
+    img.w = s->w;
+    img.h = s->h;
+    img.px.resize(static_cast<size_t>(s->w) * s->h);
+    SDL_LockSurface(s);
+    const int bpp = s->format->BytesPerPixel;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bpp;
+            Uint32 v = 0;
+            if (bpp == 4)
+                v = *reinterpret_cast<const Uint32*>(p);
+            else if (bpp == 3)
+                v = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (p[0] | p[1] << 8 | p[2] << 16)
+                                                    : (p[0] << 16 | p[1] << 8 | p[2]);
+            else
+                v = p[0];
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+            img.px[static_cast<size_t>(y) * s->w + x] = Rgba{r, g, b, a};
+        }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return img;
+}
+
+struct Region {
+    const char* name;
+    int x, y, w, h;
+};
+
+// Every region of the sprite sheet that the game draws.
+const Region paddles[] = {
+    {"left paddle", 1, 1, 11, 50},
+    {"right paddle", 25, 1, 11, 50},
+};
+const Region balls[] = {
+    {"ball style 0", 1, 114, 12, 12},
+    {"ball style 1", 14, 114, 12, 12},
+    {"ball style 2", 27, 114, 12, 12},
+    {"ball style 3", 40, 114, 12, 12},
+};
+const Region others[] = {
+    {"wide faceoff label", 1, 127, 139, 27},
+    {"narrow faceoff label", 142, 127, 83, 27},
+    {"game-over tile", 23, 102, 11, 11},
+    {"game-over banner", 49, 1, 349, 27},
+    {"left winner banner", 49, 58, 349, 27},
+    {"right winner banner", 49, 30, 349, 27},
+};
+
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive; empty while x1 < x0
+    void add(int x, int y)
+    {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    bool empty() const { return x1 < x0; }
+};
+
+// The visible (alpha > 0) pixels of a region.
+Box visibleBox(const Image& img, const Region& r)
+{
+    Box b;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (img.at(x, y).a > 0)
+                b.add(x, y);
+    return b;
+}
+
+class SpriteSheet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sheet = new Image(load("img/game-sprites.png")); }
+    static void TearDownTestSuite()
+    {
+        delete sheet;
+        sheet = nullptr;
+    }
+    static Image* sheet;
+};
+Image* SpriteSheet::sheet = nullptr;
+
+}  // namespace
+
+TEST(Regeneration, GeneratorReproducesTheCommittedFilesByteForByte)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorvel-assets-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    ASSERT_NE(mkdtemp(buf.data()), nullptr);
+    const fs::path out = buf.data();
+    const std::string cmd = std::string("'") + ASSETGEN_PATH + "' '" + out.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    for (const char* f : generatedFiles) {
+        SCOPED_TRACE(f);
+        ASSERT_TRUE(fs::exists(out / f));
+        ASSERT_TRUE(fs::exists(fs::path(root) / f)) << "not committed";
+        const std::string fresh = readAll(out / f), committed = readAll(fs::path(root) / f);
+        EXPECT_EQ(fresh.size(), committed.size());
+        EXPECT_TRUE(fresh == committed) << "differs from the committed file: regenerate with "
+                                           "build/tools/assetgen/assetgen . and commit";
+    }
+    fs::remove_all(out);
+}
+
+TEST_F(SpriteSheet, HoldsEveryRegionTheGameDraws)
+{
+    ASSERT_GE(sheet->w, 398);  // the banners reach column 397
+    ASSERT_GE(sheet->h, 154);  // the faceoff labels reach row 153
+    std::vector<Region> all(std::begin(paddles), std::end(paddles));
+    all.insert(all.end(), std::begin(balls), std::end(balls));
+    all.insert(all.end(), std::begin(others), std::end(others));
+    for (const Region& r : all)
+        EXPECT_FALSE(visibleBox(*sheet, r).empty()) << r.name << " is empty";
+}
+
+TEST_F(SpriteSheet, PaddlesAndBallsFillTheRectanglesTheirHitsAreTestedWith)
+{
+    std::vector<Region> all(std::begin(paddles), std::end(paddles));
+    all.insert(all.end(), std::begin(balls), std::end(balls));
+    for (const Region& r : all) {
+        SCOPED_TRACE(r.name);
+        Box b = visibleBox(*sheet, r);
+        EXPECT_EQ(b.x0, r.x);
+        EXPECT_EQ(b.y0, r.y);
+        EXPECT_EQ(b.x1, r.x + r.w - 1);
+        EXPECT_EQ(b.y1, r.y + r.h - 1);
+    }
+}
+
+TEST_F(SpriteSheet, BallsAreRoundAndClearlyDifferent)
+{
+    Rgba mean[4];
+    for (int n = 0; n < 4; ++n) {
+        const Region& r = balls[n];
+        SCOPED_TRACE(r.name);
+        for (int cy : {0, r.h - 1})
+            for (int cx : {0, r.w - 1})
+                EXPECT_EQ(sheet->at(r.x + cx, r.y + cy).a, 0) << "corner " << cx << "," << cy;
+        EXPECT_EQ(sheet->at(r.x + 5, r.y + 5).a, 255);
+        EXPECT_EQ(sheet->at(r.x + 6, r.y + 6).a, 255);
+        int count = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                if (sheet->at(x, y).a == 255) {
+                    mean[n].r += sheet->at(x, y).r;
+                    mean[n].g += sheet->at(x, y).g;
+                    mean[n].b += sheet->at(x, y).b;
+                    ++count;
+                }
+        mean[n].r /= count;
+        mean[n].g /= count;
+        mean[n].b /= count;
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_GT(distance(mean[i], mean[j]), 60) << "ball styles " << i << " and " << j;
+}
+
+TEST_F(SpriteSheet, GameOverTileIsOpaqueSinceItCoversTheLastFrame)
+{
+    const Region& tile = others[2];
+    for (int y = tile.y; y < tile.y + tile.h; ++y)
+        for (int x = tile.x; x < tile.x + tile.w; ++x)
+            ASSERT_EQ(sheet->at(x, y).a, 255) << x << "," << y;
+}
+
+// The words of a banner or label, dark on its light face: the columns in
+// [from, to) with a pixel in rows [y, y + h) under half as bright as the
+// plain column `plain` in that row. Lighter trim does not count.
+Box wordColumns(const Image& img, int from, int to, int plain, int y, int h)
+{
+    Box b;
+    for (int x = from; x < to; ++x)
+        for (int j = y; j < y + h; ++j)
+            if (img.at(x, j).a == 255 && luma(img.at(x, j)) * 100 < luma(img.at(plain, j)) * 45) {
+                b.add(x, j);
+                break;
+            }
+    return b;
+}
+
+TEST_F(SpriteSheet, WordsAreCentredInTheColumnsThatReachTheScreen)
+{
+    struct Case {
+        const char* name;
+        int y, h;
+        int from, to;  // the sheet columns that reach the screen, or the label's inside
+        int plain;     // a column with no words on it
+    } cases[] = {
+        // The game-over banner is drawn from x -14, the winner banners from x 0.
+        {"game-over banner", 1, 27, 63, 383, 63},
+        {"left winner banner", 58, 27, 49, 369, 49},
+        {"right winner banner", 30, 27, 49, 369, 49},
+        // Labels: inside their rounded frames.
+        {"wide faceoff label", 127 + 4, 27 - 8, 1 + 6, 1 + 139 - 6, 1 + 6},
+        {"narrow faceoff label", 127 + 4, 27 - 8, 142 + 6, 142 + 83 - 6, 142 + 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box words = wordColumns(*sheet, c.from, c.to, c.plain, c.y, c.h);
+        ASSERT_FALSE(words.empty());
+        EXPECT_GE(words.x0, c.from + 2) << "words touch the left edge";
+        EXPECT_LE(words.x1, c.to - 3) << "words touch the right edge";
+        int left = words.x0 - c.from, right = c.to - 1 - words.x1;
+        EXPECT_LE(std::abs(left - right), 2) << "margins " << left << " and " << right;
+        // Every visible column is opaque where the words are, so they read
+        // the same over any frame.
+        for (int x = words.x0; x <= words.x1; ++x)
+            ASSERT_EQ(sheet->at(x, c.y + c.h / 2).a, 255) << "column " << x;
+    }
+}
+
+TEST(Court, IsTheSizeOfTheScreen)
+{
+    Image court = load("img/game.png");
+    EXPECT_EQ(court.w, 320);
+    EXPECT_EQ(court.h, 240);
+}
+
+TEST(Court, WallsEndWhereTheBallBounces)
+{
+    Image court = load("img/game.png");
+    ASSERT_EQ(court.h, 240);
+    // Mean brightness of a row, away from the scoreboard and the centre line.
+    auto rowLuma = [&](int y) {
+        int sum = 0, n = 0;
+        for (int x = 20; x < 300; ++x)
+            if (x < 96 || x >= 224) {
+                sum += luma(court.at(x, y));
+                ++n;
+            }
+        return sum / n;
+    };
+    // The ball's top edge stops at row 12 and its bottom edge at row 228.
+    for (int y = 0; y <= 10; ++y)
+        EXPECT_GT(rowLuma(y), 110) << "top wall row " << y;
+    for (int y = 12; y <= 228; ++y)
+        EXPECT_LT(rowLuma(y), 80) << "court row " << y;
+    for (int y = 229; y < 240; ++y)
+        EXPECT_GT(rowLuma(y), 110) << "bottom wall row " << y;
+}
+
+TEST(Court, HasACentreLine)
+{
+    Image court = load("img/game.png");
+    ASSERT_EQ(court.w, 320);
+    int marked = 0;
+    for (int y = 20; y < 226; ++y)
+        if (luma(court.at(159, y)) > luma(court.at(150, y)) + 20 &&
+            luma(court.at(160, y)) > luma(court.at(169, y)) + 20)
+            ++marked;
+    EXPECT_GT(marked, 60);
+}
+
+TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
+{
+    Image court = load("img/game.png");
+    ASSERT_EQ(court.w, 320);
+    // Room for two digits on each side.
+    for (int y = 0; y <= 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            ASSERT_GT(luma(court.at(112 + x, y)), 170) << 112 + x << "," << y;
+            ASSERT_GT(luma(court.at(208 - x, y)), 170) << 208 - x << "," << y;
+        }
+
+    // Each digit as the score display draws it: black, the left score from
+    // (112, -1), the right one ending at x 208 from row 0.
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), 15);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    SDL_Color black{0, 0, 0, 0};
+    for (char d = '0'; d <= '9'; ++d) {
+        const char text[2] = {d, '\0'};
+        SDL_Surface* s = TTF_RenderText_Solid(font, text, black);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                if (static_cast<const Uint8*>(s->pixels)[y * s->pitch + x] == 0)
+                    continue;
+                const int ly = y - 1, rx = 208 - s->w + x;
+                if (ly >= 0) {
+                    EXPECT_GT(luma(court.at(112 + x, ly)), 170) << "left " << d;
+                }
+                EXPECT_GT(luma(court.at(rx, y)), 170) << "right " << d;
+            }
+        SDL_FreeSurface(s);
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+TEST(Font, DrawsEveryDigitAtFifteenPoints)
+{
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), 15);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    SDL_Color black{0, 0, 0, 0};
+    for (char d = '0'; d <= '9'; ++d) {
+        SCOPED_TRACE(std::string(1, d));
+        const char text[2] = {d, '\0'};
+        SDL_Surface* s = TTF_RenderText_Solid(font, text, black);
+        ASSERT_NE(s, nullptr) << TTF_GetError();
+        Box ink;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                if (static_cast<const Uint8*>(s->pixels)[y * s->pitch + x] != 0)
+                    ink.add(x, y);
+        ASSERT_FALSE(ink.empty()) << "renders blank";
+        // The left score loses the text's top row; the digit must not.
+        EXPECT_GE(ink.y0, 1);
+        EXPECT_LE(ink.y1, 16);
+        EXPECT_GE(ink.y1 - ink.y0, 7) << "too small to read";
+        EXPECT_LE(s->w, 16);
+        SDL_FreeSurface(s);
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+TEST(Font, ShipsWithItsLicence)
+{
+    const std::string licence = readAll(fs::path(root) / "img/LICENSE.font");
+    EXPECT_NE(licence.find("VileR"), std::string::npos);
+    EXPECT_NE(licence.find("Attribution-ShareAlike 4.0 International"), std::string::npos);
+}
+
+class Menu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bg = load("img/menu.png");
+        opts = load("img/menu-opts.png");
+        ASSERT_EQ(bg.w, 320);
+        ASSERT_EQ(bg.h, 240);
+        // The third strip runs from row 66 to the bottom; the strips are drawn
+        // from x 63 and must not run off the screen.
+        ASSERT_GE(opts.h, 67);
+        ASSERT_LT(opts.w, 320 - 63);
+        for (int i = 0; i < 3; ++i) {
+            src[i] = Region{"strip", 0, 33 * i, opts.w, i < 2 ? 16 : opts.h - 66};
+            dst[i] = Region{"entry", 63, 78 + 33 * i, opts.w, src[i].h};
+        }
+    }
+    Image bg, opts;
+    Region src[3], dst[3];
+};
+
+TEST_F(Menu, EntriesLieExactlyUnderTheirHighlightStrips)
+{
+    const Rgba entry{static_cast<int>(pal::menuEntry >> 16), static_cast<int>((pal::menuEntry >> 8) & 0xff),
+                     static_cast<int>(pal::menuEntry & 0xff), 255};
+    int inside[3] = {0, 0, 0};
+    for (int y = 0; y < bg.h; ++y)
+        for (int x = 0; x < bg.w; ++x) {
+            if (distance(bg.at(x, y), entry) != 0)
+                continue;
+            int which = -1;
+            for (int i = 0; i < 3; ++i)
+                if (x >= dst[i].x && x < dst[i].x + dst[i].w && y >= dst[i].y && y < dst[i].y + dst[i].h)
+                    which = i;
+            ASSERT_NE(which, -1) << "entry text outside every strip at " << x << "," << y;
+            ++inside[which];
+            // The highlight covers the plain entry completely.
+            const Rgba& hl = opts.at(src[which].x + x - dst[which].x, src[which].y + y - dst[which].y);
+            EXPECT_EQ(hl.a, 255) << x << "," << y;
+            EXPECT_GT(distance(hl, entry), 30) << x << "," << y;
+        }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(inside[i], 50) << "entry " << i << " has no text";
+}
+
+TEST_F(Menu, EachStripVisiblyChangesItsEntry)
+{
+    for (int i = 0; i < 3; ++i) {
+        int changed = 0;
+        for (int y = 0; y < src[i].h; ++y)
+            for (int x = 0; x < src[i].w; ++x) {
+                const Rgba& hl = opts.at(x, src[i].y + y);
+                const Rgba& under = bg.at(dst[i].x + x, dst[i].y + y);
+                if (hl.a > 0 && distance(hl, under) > 60)
+                    ++changed;
+            }
+        EXPECT_GT(changed, 300) << "strip " << i;
+    }
+}
+
+struct WavInfo {
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    std::vector<int16_t> samples;  // the first channel
+};
+
+WavInfo readWav(const std::string& rel)
+{
+    WavInfo w;
+    const std::string d = readAll(fs::path(root) / rel);
+    auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1]) << 8); };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) {
+        ADD_FAILURE() << rel << " is not a RIFF/WAVE file";
+        return w;
+    }
+    for (size_t at = 12; at + 8 <= d.size();) {
+        const std::string id = d.substr(at, 4);
+        const size_t len = u32(at + 4), body = at + 8;
+        if (body + len > d.size())
+            break;
+        if (id == "fmt ") {
+            w.format = u16(body);
+            w.channels = u16(body + 2);
+            w.rate = u32(body + 4);
+            w.bits = u16(body + 14);
+        } else if (id == "data" && w.channels > 0 && w.bits == 16) {
+            for (size_t i = body; i + 1 < body + len; i += 2 * w.channels)
+                w.samples.push_back(static_cast<int16_t>(u16(i)));
+        }
+        at = body + len + (len & 1);
+    }
+    return w;
+}
+
+TEST(Sounds, AreShortCleanEffectsAt44kHz16Bit)
+{
+    for (const char* f : {"snd/bounce.wav", "snd/menu-opt.wav"}) {
+        SCOPED_TRACE(f);
+        WavInfo w = readWav(f);
+        EXPECT_EQ(w.format, 1) << "PCM";
+        EXPECT_EQ(w.rate, 44100);
+        EXPECT_EQ(w.bits, 16);
+        EXPECT_TRUE(w.channels == 1 || w.channels == 2);
+        ASSERT_FALSE(w.samples.empty());
+        const double seconds = static_cast<double>(w.samples.size()) / 44100;
+        EXPECT_GT(seconds, 0.02);
+        EXPECT_LT(seconds, 0.25);
+        int peak = 0;
+        for (int16_t s : w.samples)
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 8000) << "too quiet";
+        EXPECT_LT(peak, 32000) << "clipped";
+        // Starting and ending near zero: no click.
+        EXPECT_LT(std::abs(static_cast<int>(w.samples.front())), 1000);
+        EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 1000);
+    }
+}
+
+TEST(Sounds, LoadIntoTheMixer)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    // The game's own mixer settings.
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096), 0) << Mix_GetError();
+    for (const char* f : {"snd/bounce.wav", "snd/menu-opt.wav"}) {
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile((root + "/" + f).c_str(), "rb"), 1);
+        EXPECT_NE(chunk, nullptr) << f << ": " << Mix_GetError();
+        if (chunk) {
+            EXPECT_GT(chunk->alen, 0u) << f;
+            Mix_FreeChunk(chunk);
+        }
+    }
+    Mix_CloseAudio();
+    SDL_Quit();
+}
+
+TEST(Icons, AreRoundedSquaresOfTheirSize)
+{
+    for (int size : {48, 128}) {
+        SCOPED_TRACE(size);
+        const std::string rel = "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/quorvel.png";
+        Image icon = load(rel);
+        ASSERT_EQ(icon.w, size);
+        ASSERT_EQ(icon.h, size);
+        EXPECT_EQ(icon.at(0, 0).a, 0);
+        EXPECT_EQ(icon.at(size - 1, size - 1).a, 0);
+        EXPECT_EQ(icon.at(size / 2, size / 2).a, 255);
+    }
+}

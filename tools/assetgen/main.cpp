@@ -1,0 +1,140 @@
+// assetgen OUTDIR: writes every picture and sound of Quorvel below OUTDIR
+// (img/, snd/, icons/), copies the score font from Debian's fonts-pc and
+// writes its licence beside it. The same source always gives the same bytes.
+#include "art.h"
+#include "sound.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const fontSource = "/usr/share/fonts/pc/Px_IBM_VGA8.ttf";
+const char* const fontCopyright = "/usr/share/doc/fonts-pc/copyright";
+
+bool readFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "assetgen: cannot read %s (is fonts-pc installed?)\n", path.c_str());
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool writeFile(const std::string& path, const std::string& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The licence text of the fonts from the package's copyright file: the
+// "License:" paragraph of its "Files: *" stanza, unindented.
+bool fontLicenceText(std::string& text)
+{
+    std::string all;
+    if (!readFile(fontCopyright, all))
+        return false;
+    std::istringstream in(all);
+    std::string line;
+    bool inStanza = false, inLicence = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("Files:", 0) == 0) {
+            inStanza = line == "Files: *";
+            inLicence = false;
+            continue;
+        }
+        if (!inStanza)
+            continue;
+        if (line.rfind("License:", 0) == 0) {
+            inLicence = true;
+            continue;
+        }
+        if (inLicence) {
+            if (line.empty() || line[0] != ' ')
+                break;
+            text += line == " ." ? std::string() : line.substr(1);
+            text += '\n';
+        }
+    }
+    if (text.empty()) {
+        std::fprintf(stderr, "assetgen: no licence text found in %s\n", fontCopyright);
+        return false;
+    }
+    return true;
+}
+
+bool writeFont(const fs::path& out)
+{
+    std::string font, licence;
+    if (!readFile(fontSource, font) || !fontLicenceText(licence))
+        return false;
+    const std::string header =
+        "img/hyperfont.ttf is Px_IBM_VGA8.ttf, unchanged, from \"The Ultimate Oldschool PC\n"
+        "Font Pack\" by VileR, as packaged by Debian in fonts-pc 1.0.\n"
+        "\n"
+        "  Font:      Px IBM VGA8 (PxPlus IBM VGA8), version 1.0-2015-11\n"
+        "  Author:    VileR, https://int10h.org/oldschool-pc-fonts/\n"
+        "  Copyright: 2015-2016 VileR\n"
+        "  Licence:   Creative Commons Attribution-ShareAlike 4.0 International\n"
+        "             (CC BY-SA 4.0), https://creativecommons.org/licenses/by-sa/4.0/\n"
+        "\n"
+        "Quorvel uses the font as it is, to draw the score digits; it has not been\n"
+        "modified. The full licence text follows, as Debian ships it in\n"
+        "/usr/share/doc/fonts-pc/copyright.\n"
+        "\n"
+        "-----------------------------------------------------------------------\n"
+        "\n";
+    return writeFile((out / "img/hyperfont.ttf").string(), font) &&
+           writeFile((out / "img/LICENSE.font").string(), header + licence);
+}
+
+bool png(const Canvas& c, const fs::path& path, bool alpha)
+{
+    std::printf("assetgen: %s (%dx%d)\n", path.string().c_str(), c.w, c.h);
+    return writePng(c, path.string(), alpha);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+        return 2;
+    }
+    const fs::path out = argv[1];
+    std::error_code ec;
+    for (const char* dir : {"img", "snd", "icons/hicolor/48x48/apps", "icons/hicolor/128x128/apps"}) {
+        fs::create_directories(out / dir, ec);
+        if (ec) {
+            std::fprintf(stderr, "assetgen: cannot create %s: %s\n", (out / dir).string().c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+    }
+    const Canvas menu = drawMenu();
+    bool ok = png(drawCourt(), out / "img/game.png", false) &&
+              png(drawSprites(), out / "img/game-sprites.png", true) &&
+              png(menu, out / "img/menu.png", false) &&
+              png(drawMenuOpts(menu), out / "img/menu-opts.png", true) &&
+              png(drawIcon(48), out / "icons/hicolor/48x48/apps/quorvel.png", true) &&
+              png(drawIcon(128), out / "icons/hicolor/128x128/apps/quorvel.png", true) &&
+              writeWav(makeBounce(), (out / "snd/bounce.wav").string()) &&
+              writeWav(makeMenuMove(), (out / "snd/menu-opt.wav").string()) && writeFont(out);
+    return ok ? 0 : 1;
+}
