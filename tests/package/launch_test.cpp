@@ -99,6 +99,8 @@ TEST_P(InstalledLauncher, ShowsTheMenuAndItsQuitEntryEndsWithStatusZero)
     options.cwd = elsewhere;
     options.env["SDL_VIDEODRIVER"] = "x11";
     options.env["SDL_AUDIODRIVER"] = "dummy";
+    // Read by the sanitizer build only.
+    options.env["LSAN_OPTIONS"] = "suppressions=" + (paths::source / "tests/package/lsan.supp").string();
     std::vector<std::string> argv;
     switch (c.start) {
     case Start::DesktopCommand: {
@@ -133,7 +135,7 @@ TEST_P(InstalledLauncher, ShowsTheMenuAndItsQuitEntryEndsWithStatusZero)
 
     // What the menu drew above its first highlight is the installed menu picture.
     fs::path shot = logDir / (std::string(c.name) + "-menu.png");
-    run({"import", "-window", "root", shot.string()}, {{{"DISPLAY", x.display()}}, "", 20s});
+    run({"import", "-window", window, shot.string()}, {{{"DISPLAY", x.display()}}, "", 20s});
     std::string picture = (tree / "share/games/quorvel/img/menu.png").string();
     RunResult same = run({"compare", "-metric", "AE", shot.string() + "[320x78+0+0]",
                           picture + "[320x78+0+0]", "null:"});
