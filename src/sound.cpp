@@ -1,6 +1,23 @@
 #include "sound.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Mend: every way out of the process must stop SDL's audio thread before the
+// libraries are torn down. A start-up failure or a game whose assets fail to
+// load ends the process with the mixer still open, and under the SDL2-based
+// SDL 1.2 the audio thread then calls into an unloaded library and crashes.
+void closeAudioAtExit()
+{
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) != 0)
+        Mix_CloseAudio();
+}
+
+} // namespace
 
 int initSound()
 {
@@ -11,6 +28,9 @@ int initSound()
         return 1;
     }
     Mix_AllocateChannels(4);
+    static bool closesAtExit = false;
+    if (!closesAtExit)
+        closesAtExit = std::atexit(closeAudioAtExit) == 0;
     return 0;
 }
 

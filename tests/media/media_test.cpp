@@ -195,6 +195,25 @@ TEST(StartUp, PrintVersion)
     EXPECT_EQ(r.output, line);
 }
 
+TEST(Sound, MixerIsClosedWhenTheProcessEnds)
+{
+    // A start-up failure returns from main with the mixer open; the audio
+    // thread must still be stopped before the libraries go. This handler is
+    // registered first, so it runs last, after the mixer's own.
+    ChildResult r = runInChild(devices("dummy", "dummy"), "", [] {
+        std::atexit([] {
+            int frequency = 0, channels = 0;
+            Uint16 format = 0;
+            std::_Exit(Mix_QuerySpec(&frequency, &format, &channels) == 0 ? 0 : 7);
+        });
+        if (SDL_Init(SDL_INIT_AUDIO) < 0 || initSound() != 0)
+            return 50;
+        std::exit(1);
+        return 0;
+    });
+    EXPECT_EQ(r.status, 0);
+}
+
 // A 440 Hz tone of `ms` milliseconds, 16-bit stereo at 44.1 kHz, equal on
 // both channels. The chunk points into the static buffer.
 Mix_Chunk* tone(int ms)

@@ -1,0 +1,313 @@
+// Drawing, checked pixel by pixel on the 32-bit screen: every fixture pixel
+// names the sheet or court pixel it is, so a screen pixel tells where it was
+// copied from.
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include "game.h"
+#include "init.h"
+#include "support.h"
+
+namespace {
+
+class Drawing : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fake::reset();
+        Players[0].reset();
+        Players[1].reset();
+        ballType = 0;
+        initPlayers();
+        quitFlag = 0;
+        ASSERT_TRUE(loadPictures());
+    }
+
+    void TearDown() override
+    {
+        fake::recordFrees = false;
+        for (SDL_Surface*& t : scoreText) {
+            if (t != nullptr)
+                SDL_FreeSurface(t);
+            t = nullptr;
+        }
+        freePictures();
+    }
+};
+
+struct Check {
+    int x, y;
+    Px expected;
+};
+
+struct BallCase {
+    const char* what;
+    SDL_Rect before;
+    SDL_Rect after;
+    std::vector<Check> checks;
+};
+
+TEST_F(Drawing, BallBlitWritesTheClippedRectangleBackIntoItsPos)
+{
+    const BallCase cases[] = {
+        {"on the court", {100, 100, 12, 12}, {100, 100, 12, 12},
+         {{100, 100, sheet(1, 114)}, {111, 111, sheet(12, 125)}, {112, 100, court(112, 100)}}},
+        {"over the left edge", {-5, 100, 12, 12}, {0, 100, 7, 12},
+         {{0, 100, sheet(6, 114)}, {6, 111, sheet(12, 125)}, {7, 100, court(7, 100)}}},
+        {"over the right edge", {315, 100, 12, 12}, {315, 100, 5, 12},
+         {{315, 100, sheet(1, 114)}, {319, 111, sheet(5, 125)}, {314, 100, court(314, 100)}}},
+        {"past the right edge", {325, 100, 12, 12}, {325, 100, 0, 0}, {{319, 100, court(319, 100)}}},
+        {"past the left edge", {-20, 100, 12, 12}, {0, 100, 0, 0}, {{0, 100, court(0, 100)}}},
+        {"back on the court after a clipped frame", {300, 100, 0, 0}, {300, 100, 12, 12},
+         {{300, 100, sheet(1, 114)}, {311, 111, sheet(12, 125)}}},
+    };
+    for (const BallCase& c : cases) {
+        drawBackground();
+        TrovBall.pos = c.before;
+        drawBall();
+        EXPECT_EQ(TrovBall.pos, c.after) << c.what;
+        for (const Check& k : c.checks)
+            EXPECT_EQ(at(k.x, k.y), k.expected) << c.what << " at " << k.x << "," << k.y;
+    }
+}
+
+TEST_F(Drawing, PaddlesAreDrawnAtTheirPosWhichStaysAsItIs)
+{
+    drawBackground();
+    drawPlayers();
+    EXPECT_EQ(Players[0].pos, (SDL_Rect{1, 95, 11, 50}));
+    EXPECT_EQ(Players[1].pos, (SDL_Rect{307, 95, 11, 50}));
+    EXPECT_EQ(at(1, 95), sheet(1, 1));
+    EXPECT_EQ(at(11, 144), sheet(11, 50));
+    EXPECT_EQ(at(0, 95), court(0, 95));
+    EXPECT_EQ(at(307, 95), sheet(25, 1));
+    EXPECT_EQ(at(317, 144), sheet(35, 50));
+    EXPECT_EQ(at(318, 144), court(318, 144));
+}
+
+bool inkAt(SDL_Surface* text, int x, int y)
+{
+    return static_cast<Uint8*>(text->pixels)[y * text->pitch + x] != 0;
+}
+
+// The text surface's pixels as they should appear with its top left corner
+// at (x0, y0): ink where the text is set, the court elsewhere; rows above
+// the screen are cut off. Returns how many of its pixels are ink on screen.
+int expectTextAt(SDL_Surface* text, int x0, int y0, const char* what)
+{
+    int inkSeen = 0;
+    int wrong = 0;
+    for (int ty = 0; ty < text->h; ++ty) {
+        for (int tx = 0; tx < text->w; ++tx) {
+            int sx = x0 + tx, sy = y0 + ty;
+            if (sy < 0)
+                continue;
+            bool set = inkAt(text, tx, ty);
+            inkSeen += set;
+            Px want = set ? ink() : court(sx, sy);
+            if (at(sx, sy) != want && ++wrong <= 3)
+                ADD_FAILURE() << what << ": at " << sx << "," << sy << " " << at(sx, sy) << " not " << want;
+        }
+    }
+    return inkSeen;
+}
+
+TEST_F(Drawing, ScoresSitAt112OnTheLeftAndEndAt208OnTheRight)
+{
+    const int scores[][2] = {{0, 0}, {1, 4}, {4, 1}, {5, 3}};
+    for (const auto& s : scores) {
+        Players[0].score = s[0];
+        Players[1].score = s[1];
+        drawBackground();
+        drawHUD();
+        SDL_Surface* left = scoreText[0];
+        SDL_Surface* right = scoreText[1];
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        std::string what = std::to_string(s[0]) + ":" + std::to_string(s[1]);
+        // Left at y -1, so its top row is cut off; right from row 0, its
+        // right edge at x 208 whatever its width.
+        EXPECT_GT(expectTextAt(left, 112, -1, (what + " left").c_str()), 0);
+        EXPECT_GT(expectTextAt(right, 208 - right->w, 0, (what + " right").c_str()), 0);
+        EXPECT_EQ(dest, (SDL_Rect{static_cast<Sint16>(208 - right->w), 0,
+                                  static_cast<Uint16>(right->w), static_cast<Uint16>(right->h)}));
+    }
+}
+
+TEST_F(Drawing, EachFrameFreesTheScoreTextsItReplaces)
+{
+    fake::recordFrees = true;
+    drawHUD(); // the first frame of a game: nothing to free
+    EXPECT_TRUE(fake::frees.empty());
+    SDL_Surface* first[2] = {scoreText[0], scoreText[1]};
+    drawHUD();
+    ASSERT_EQ(fake::frees.size(), 2u);
+    EXPECT_EQ(fake::frees[0].what, first[0]);
+    EXPECT_EQ(fake::frees[1].what, first[1]);
+    EXPECT_NE(scoreText[0], nullptr);
+    EXPECT_NE(scoreText[1], nullptr);
+}
+
+bool courtOnly(int x0, int x1, int y0, int y1)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (at(x, y) != court(x, y))
+                return false;
+    return true;
+}
+
+TEST_F(Drawing, ScoreThatDoesNotRenderIsLeftOutAndTriedAgain)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> fail; // renders of the second frame are calls 3 and 4
+        bool leftShown, rightShown;
+    };
+    const Case cases[] = {
+        {"left fails", {3}, false, true},
+        {"right fails", {4}, true, false},
+        {"both fail", {3, 4}, false, false},
+    };
+    Players[0].score = 3;
+    Players[1].score = 1;
+    for (const Case& c : cases) {
+        fake::reset();
+        drawHUD();
+        SDL_Surface* before[2] = {scoreText[0], scoreText[1]};
+        fake::failRenders = c.fail;
+        fake::recordFrees = true;
+        drawBackground();
+        drawHUD();
+        fake::recordFrees = false;
+
+        // Both old texts freed, the failed entries emptied.
+        ASSERT_EQ(fake::frees.size(), 2u) << c.what;
+        EXPECT_EQ(fake::frees[0].what, before[0]) << c.what;
+        EXPECT_EQ(fake::frees[1].what, before[1]) << c.what;
+        EXPECT_EQ(scoreText[0] != nullptr, c.leftShown) << c.what;
+        EXPECT_EQ(scoreText[1] != nullptr, c.rightShown) << c.what;
+        EXPECT_EQ(courtOnly(100, 160, 0, 20), !c.leftShown) << c.what;
+        EXPECT_EQ(courtOnly(160, 220, 0, 20), !c.rightShown) << c.what;
+        // The right score keeps its place when the left one is missing.
+        if (c.rightShown) {
+            EXPECT_GT(expectTextAt(scoreText[1], 208 - scoreText[1]->w, 0, c.what), 0);
+        }
+
+        drawHUD(); // the next frame tries again
+        EXPECT_NE(scoreText[0], nullptr) << c.what;
+        EXPECT_NE(scoreText[1], nullptr) << c.what;
+    }
+}
+
+TEST_F(Drawing, FaceoffLabelWhileTheBallWaits)
+{
+    struct Case {
+        double pauseTime;
+        int left, right;
+        char label; // 'w' wide, 'n' narrow, '-' none
+    };
+    const Case cases[] = {
+        {0.0, 0, 0, '-'}, {-2.0, 4, 4, '-'}, // in play
+        {2.5, 4, 2, 'w'}, {1.5, 0, 0, 'w'}, {0.5, 3, 3, 'w'},
+        {2.5, 5, 3, 'n'}, // the frame in which the left side won its fifth point
+        {0.5, 0, 5, 'n'},
+        {3.0, 0, 0, 'n'}, // isPaused() 4
+    };
+    for (const Case& c : cases) {
+        TrovBall.pauseTime = c.pauseTime;
+        Players[0].score = c.left;
+        Players[1].score = c.right;
+        drawScreen();
+        std::string what = std::to_string(c.pauseTime) + " " + std::to_string(c.left) + ":" +
+                           std::to_string(c.right);
+        if (c.label == 'w') {
+            EXPECT_EQ(at(91, 211), sheet(1, 127)) << what;
+            EXPECT_EQ(at(229, 237), sheet(139, 153)) << what;
+            EXPECT_EQ(at(90, 211), court(90, 211)) << what;
+            EXPECT_EQ(at(230, 237), court(230, 237)) << what;
+            EXPECT_EQ(at(91, 238), court(91, 238)) << what;
+        } else if (c.label == 'n') {
+            EXPECT_EQ(at(119, 211), sheet(142, 127)) << what;
+            EXPECT_EQ(at(201, 237), sheet(224, 153)) << what;
+            EXPECT_EQ(at(118, 211), court(118, 211)) << what;
+            EXPECT_EQ(at(202, 237), court(202, 237)) << what;
+        } else {
+            EXPECT_TRUE(courtOnly(91, 230, 211, 238)) << what;
+        }
+    }
+}
+
+TEST_F(Drawing, FrameDrawsCourtPaddlesAndBallThenFlips)
+{
+    TrovBall.pauseTime = 0.0;
+    drawScreen();
+    EXPECT_EQ(fake::flips, 1);
+    EXPECT_EQ(at(0, 0), court(0, 0));
+    EXPECT_EQ(at(319, 239), court(319, 239));
+    EXPECT_EQ(at(1, 95), sheet(1, 1));
+    EXPECT_EQ(at(307, 95), sheet(25, 1));
+    EXPECT_EQ(at(154, 114), sheet(1, 114));
+    // The ball comes after the paddles: where they overlap, the ball shows.
+    TrovBall.pos = {5, 100, 12, 12};
+    drawScreen();
+    EXPECT_EQ(at(5, 100), sheet(1, 114));
+    EXPECT_EQ(at(4, 100), sheet(4, 6));
+}
+
+TEST_F(Drawing, GameOverTilesTheScreenAndNamesTheWinner)
+{
+    for (int winner : {0, 1}) {
+        fake::reset();
+        drawBackground();
+        fake::press({SDLK_ESCAPE, SDLK_RETURN}); // held keys change nothing
+        size_t delaysAtFlip = 99;
+        fake::onFlip = [&] { delaysAtFlip = fake::delays.size(); };
+        fake::recordBlits = true;
+        drawGameOver(winner);
+        fake::recordBlits = false;
+        SCOPED_TRACE(testing::Message() << "winner " << winner);
+
+        ASSERT_EQ(fake::blits.size(), 662u);
+        for (size_t i = 0; i < 660; ++i) {
+            const fake::Blit& b = fake::blits[i];
+            int x = 11 * static_cast<int>(i / 22), y = 11 * static_cast<int>(i % 22);
+            EXPECT_EQ(b.region, (SDL_Rect{23, 102, 11, 11})) << "tile " << i;
+            EXPECT_EQ(b.before.x, x) << "tile " << i;
+            EXPECT_EQ(b.before.y, y) << "tile " << i;
+            // Clipped at the edges: the last column one pixel wide, the last row nine high.
+            EXPECT_EQ(b.after.w, x == 319 ? 1 : 11) << "tile " << i;
+            EXPECT_EQ(b.after.h, y == 231 ? 9 : 11) << "tile " << i;
+        }
+        const fake::Blit& banner = fake::blits[660];
+        EXPECT_EQ(banner.region, (SDL_Rect{49, 1, 349, 27}));
+        EXPECT_EQ(banner.before, (SDL_Rect{-14, 88, 349, 27}));
+        EXPECT_EQ(banner.after, (SDL_Rect{0, 88, 320, 27}));
+        const fake::Blit& named = fake::blits[661];
+        Sint16 row = winner == 0 ? 58 : 30;
+        EXPECT_EQ(named.region, (SDL_Rect{49, row, 349, 27}));
+        EXPECT_EQ(named.before.x, 0); // what the banner's blit left in dest, not -14
+        EXPECT_EQ(named.before.y, 152);
+
+        EXPECT_EQ(at(0, 0), sheet(23, 102));
+        EXPECT_EQ(at(5, 50), sheet(28, 108));
+        EXPECT_EQ(at(318, 0), sheet(33, 102));
+        EXPECT_EQ(at(319, 0), sheet(23, 102)); // the last column: the tile's first
+        EXPECT_EQ(at(0, 239), sheet(23, 110)); // the last row: the tile's ninth
+        EXPECT_EQ(at(0, 88), sheet(63, 1));
+        EXPECT_EQ(at(319, 114), sheet(382, 27));
+        EXPECT_EQ(at(0, 87), sheet(23, 102 + 87 % 11));
+        EXPECT_EQ(at(0, 152), sheet(49, row));
+        EXPECT_EQ(at(319, 178), sheet(368, row + 26));
+        EXPECT_EQ(at(0, 179), sheet(23, 102 + 179 % 11));
+
+        // Shown, then held for 5000 ms without reading a key.
+        EXPECT_EQ(fake::flips, 1);
+        EXPECT_EQ(delaysAtFlip, 0u);
+        EXPECT_EQ(fake::delays, std::vector<Uint32>{5000});
+        EXPECT_EQ(fake::keyReads, 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The input step: keys to paddle speeds, Escape, the event queue, and the
+// computer opponent.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game.h"
+#include "init.h"
+#include "randgen.h"
+#include "support.h"
+
+namespace {
+
+void newCourt()
+{
+    fake::reset();
+    Players[0].reset();
+    Players[1].reset();
+    ballType = 0;
+    initPlayers();
+    quitFlag = 0;
+}
+
+struct KeyCase {
+    std::vector<SDLKey> held;
+    double left;
+    double right;
+};
+
+void pressAll(const std::vector<SDLKey>& held)
+{
+    fake::press({});
+    for (SDLKey k : held)
+        fake::keys[k] = 1;
+}
+
+TEST(Input, KeysSetThePaddleSpeedsOfATwoPlayerGame)
+{
+    const KeyCase cases[] = {
+        {{}, 0.0, 0.0}, // no key: the paddle stops, there is no inertia
+        {{SDLK_DOWN}, 11.0, 0.0},
+        {{SDLK_UP}, -11.0, 0.0},
+        {{SDLK_DOWN, SDLK_UP}, 11.0, 0.0}, // Down wins
+        {{SDLK_LALT}, 0.0, 11.0},
+        {{SDLK_SPACE}, 0.0, -11.0},
+        {{SDLK_LALT, SDLK_SPACE}, 0.0, 11.0}, // Left Alt wins
+        {{SDLK_UP, SDLK_SPACE}, -11.0, -11.0},
+    };
+    for (const KeyCase& c : cases) {
+        newCourt();
+        numPlayers = 2;
+        Players[0].speed = 7.0;
+        Players[1].speed = 7.0;
+        pressAll(c.held);
+        updateInputs();
+        EXPECT_EQ(Players[0].speed, c.left) << "case with " << c.held.size() << " keys";
+        EXPECT_EQ(Players[1].speed, c.right) << "case with " << c.held.size() << " keys";
+        EXPECT_EQ(quitFlag, 0);
+    }
+}
+
+TEST(Input, OnePlayerGameIgnoresTheSecondPlayersKeys)
+{
+    newCourt();
+    numPlayers = 1;
+    // The ball waits at the centre and the right paddle's centre is on line
+    // 120: the computer holds it still whatever Left Alt and Space say.
+    for (SDLKey k : {SDLK_LALT, SDLK_SPACE}) {
+        Players[1].speed = 7.0;
+        fake::press({k});
+        updateInputs();
+        EXPECT_EQ(Players[1].speed, 0.0);
+    }
+}
+
+TEST(Input, NoPlayerCountLeavesTheRightPaddleAlone)
+{
+    newCourt();
+    numPlayers = 0;
+    Players[1].speed = 7.0;
+    fake::press({SDLK_LALT, SDLK_DOWN});
+    updateInputs();
+    EXPECT_EQ(Players[1].speed, 7.0);
+    EXPECT_EQ(Players[0].speed, 11.0);
+}
+
+TEST(Input, EscapeAbandonsTheGameAndTheSpeedsStand)
+{
+    newCourt();
+    numPlayers = 2;
+    fake::press({SDLK_ESCAPE, SDLK_DOWN, SDLK_SPACE});
+    updateInputs();
+    EXPECT_EQ(quitFlag, -1);
+    EXPECT_EQ(Players[0].speed, 11.0);
+    EXPECT_EQ(Players[1].speed, -11.0);
+}
+
+TEST(Input, EventsAreDrainedUnreadAndAQuitRequestDoesNothing)
+{
+    newCourt();
+    numPlayers = 2;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&quit), 0);
+    ASSERT_EQ(SDL_PushEvent(&key), 0);
+    updateInputs();
+    SDL_Event left;
+    EXPECT_EQ(SDL_PollEvent(&left), 0);
+    EXPECT_EQ(quitFlag, 0); // only the key state counts, and Escape is not held in it
+}
+
+TEST(Input, WhileTheBallWaitsTheGeneratorMovesTwoStepsAndTheServeStays)
+{
+    newCourt();
+    numPlayers = 1;
+    setRandomState(777);
+    getRandom(2);
+    getRandom(2);
+    std::int32_t afterTwo = getRandomState();
+
+    setRandomState(777);
+    updateInputs(); // the ball waits for its serve
+    EXPECT_EQ(getRandomState(), afterTwo);
+    EXPECT_EQ(TrovBall.speedX, 14.0);
+    EXPECT_EQ(TrovBall.speedY, 14.0);
+
+    TrovBall.pauseTime = -0.5; // in play
+    setRandomState(777);
+    updateInputs();
+    EXPECT_EQ(getRandomState(), 777);
+}
+
+struct AiCase {
+    const char* what;
+    double pauseTime;
+    int ballY;   // the ball is 12 high: its centre is 6 lower
+    int paddleY; // the paddle is 50 high: its centre is 25 lower
+    double speed;
+};
+
+TEST(Input, ComputerSteersTheRightPaddle)
+{
+    const AiCase cases[] = {
+        {"in play, ball 10 below", 0.0, 124, 95, 10.0},
+        {"in play, ball 11 below", 0.0, 125, 95, 11.0},
+        {"in play, ball far below", -3.0, 200, 7, 11.0},
+        {"in play, ball 1 below", 0.0, 115, 95, 1.0},
+        {"in play, ball 10 above", 0.0, 104, 95, -10.0},
+        {"in play, ball far above", 0.0, 12, 187, -11.0},
+        {"in play, centres equal", 0.0, 114, 95, 0.0},
+        {"waiting, paddle on line 120", 2.0, 114, 95, 0.0},
+        {"waiting, paddle 20 above the line", 2.0, 114, 75, 11.0},
+        {"waiting, paddle 5 below the line", 2.0, 114, 100, -5.0},
+        {"waiting, paddle 5 above the line", 2.0, 114, 90, 5.0},
+        // Not a place the game puts a waiting ball: the direction comes from
+        // line 120, the step from the distance to the ball.
+        {"waiting, ball below the paddle", 2.0, 124, 100, -5.0},
+    };
+    for (const AiCase& c : cases) {
+        newCourt();
+        numPlayers = 1;
+        TrovBall.pauseTime = c.pauseTime;
+        TrovBall.pos.y = static_cast<Sint16>(c.ballY);
+        Players[1].pos.y = static_cast<Sint16>(c.paddleY);
+        Players[1].speed = 99.0;
+        updateInputs();
+        EXPECT_EQ(Players[1].speed, c.speed) << c.what;
+    }
+}
+
+} // namespace

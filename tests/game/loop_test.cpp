@@ -1,0 +1,311 @@
+// startGame from its assets to its release: the frame loop and its wait, the
+// ways a game ends, the drain and the release order, failed assets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+#include "game.h"
+#include "init.h"
+#include "randgen.h"
+#include "support.h"
+
+namespace {
+
+void expectReleased()
+{
+    EXPECT_EQ(hitSound.chunk, nullptr);
+    EXPECT_EQ(wallSound.chunk, nullptr);
+    EXPECT_EQ(scoreText[0], nullptr);
+    EXPECT_EQ(scoreText[1], nullptr);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+// Stops a game that would run on for ever, so the test fails instead of hanging.
+void guardAgainstEndlessGames()
+{
+    if (fake::keyReads > 20000)
+        fake::keys[SDLK_ESCAPE] = 1;
+}
+
+TEST(GameLoop, EscapeHeldFromTheStartEndsAfterOneFrame)
+{
+    fake::reset();
+    fake::now = 5000;
+    numPlayers = 1;
+    fake::press({SDLK_ESCAPE});
+    float firstScale = -1.0f;
+    fake::onFlip = [&] { firstScale = timeScaler; };
+
+    startGame();
+
+    EXPECT_EQ(quitFlag, -1);
+    EXPECT_EQ(fake::keyReads, 1);
+    EXPECT_EQ(fake::flips, 1); // the frame's own; no end screen
+    EXPECT_EQ(fake::fades, std::vector<int>{1000});
+    // The frame's wait and nothing else: no hold, nothing to drain.
+    EXPECT_EQ(fake::delays, std::vector<Uint32>{30});
+    EXPECT_EQ(firstScale, 0.5f); // the first frame counts as 30 ms
+    expectReleased();
+}
+
+TEST(GameLoop, OnePlayerGameWithNoKeysPlaysItselfToAWin)
+{
+    fake::reset();
+    numPlayers = 1;
+    setRandomState(20240611);
+    int readsAtLastFlip = 0;
+    int endScreens = 0;
+    std::vector<float> scales;
+    Px gameOverStart, winnerStart, winnerEnd;
+    fake::onKeyRead = guardAgainstEndlessGames;
+    fake::onFlip = [&] {
+        if (fake::keyReads == readsAtLastFlip) {
+            // No input since the last flip: the end screen.
+            ++endScreens;
+            gameOverStart = at(0, 88);
+            winnerStart = at(0, 152);
+            winnerEnd = at(319, 178);
+        } else {
+            scales.push_back(timeScaler);
+        }
+        readsAtLastFlip = fake::keyReads;
+    };
+
+    startGame();
+
+    ASSERT_TRUE(quitFlag == 1 || quitFlag == 2) << quitFlag;
+    int winner = quitFlag - 1;
+    EXPECT_EQ(Players[winner].getScore(), 5);
+    EXPECT_LT(Players[1 - winner].getScore(), 5);
+    EXPECT_GT(fake::keyReads, 400); // served, played out, and served again
+    EXPECT_LT(fake::keyReads, 20000);
+
+    // Every frame took its 30 ms, and so stepped with a time scale of 0.5.
+    EXPECT_EQ(std::count(scales.begin(), scales.end(), 0.5f),
+              static_cast<std::ptrdiff_t>(scales.size()));
+
+    // The end screen names the winner: the banner of row 58 for the left
+    // side, of row 30 for the right, from sheet column 49 at screen column 0.
+    EXPECT_EQ(endScreens, 1);
+    int row = winner == 0 ? 58 : 30;
+    EXPECT_EQ(winnerStart, sheet(49, row));
+    EXPECT_EQ(winnerEnd, sheet(368, row + 26));
+    EXPECT_EQ(gameOverStart, sheet(63, 1));
+
+    // The frames' waits, then the 5000 ms hold once, then only drain polls.
+    auto hold = std::find(fake::delays.begin(), fake::delays.end(), 5000u);
+    ASSERT_NE(hold, fake::delays.end());
+    EXPECT_EQ(std::count(fake::delays.begin(), hold, 30u), hold - fake::delays.begin());
+    EXPECT_EQ(hold - fake::delays.begin(), fake::keyReads);
+    EXPECT_EQ(std::count(hold + 1, fake::delays.end(), 100u), fake::delays.end() - hold - 1);
+    EXPECT_TRUE(fake::fades.empty());
+    expectReleased();
+}
+
+TEST(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
+{
+    fake::reset();
+    numPlayers = 2;
+    ballType = 0;
+    // First game: the left paddle held down until a side has a point.
+    fake::press({SDLK_DOWN});
+    fake::onKeyRead = [] {
+        guardAgainstEndlessGames();
+        if (Players[0].score + Players[1].score >= 1)
+            fake::keys[SDLK_ESCAPE] = 1;
+    };
+    startGame();
+    ASSERT_EQ(quitFlag, -1);
+    ASSERT_GE(Players[0].score + Players[1].score, 1.0);
+    ASSERT_EQ(Players[0].pos.y, 187);
+
+    // A long while in the menu, where the ball style changed.
+    fake::now += 100000;
+    ballType = 3;
+    bool seenFirstFrame = false;
+    float firstScale = -1.0f;
+    SDL_Surface* courtAtStart = nullptr;
+    SDL_Surface* textAtStart[2] = {reinterpret_cast<SDL_Surface*>(1), reinterpret_cast<SDL_Surface*>(1)};
+    Player left, right;
+    Ball ball;
+    fake::press({});
+    fake::onKeyRead = [&] {
+        if (!seenFirstFrame) {
+            seenFirstFrame = true;
+            left = Players[0];
+            right = Players[1];
+            ball = TrovBall;
+            courtAtStart = bgGame;
+            textAtStart[0] = scoreText[0];
+            textAtStart[1] = scoreText[1];
+        }
+        fake::keys[SDLK_ESCAPE] = 1;
+    };
+    fake::onFlip = [&] { firstScale = timeScaler; };
+    startGame();
+
+    ASSERT_TRUE(seenFirstFrame);
+    EXPECT_EQ(left.score, 0.0);
+    EXPECT_EQ(right.score, 0.0);
+    EXPECT_EQ(left.speed, 0.0);
+    EXPECT_EQ(right.speed, 0.0);
+    EXPECT_EQ(left.pos, (SDL_Rect{1, 95, 11, 50}));
+    EXPECT_EQ(right.pos, (SDL_Rect{307, 95, 11, 50}));
+    EXPECT_EQ(ball.pos, (SDL_Rect{154, 114, 12, 12}));
+    EXPECT_EQ(ball.clip, (SDL_Rect{40, 114, 12, 12}));
+    EXPECT_EQ(ball.speedX, 14.0);
+    EXPECT_EQ(ball.speedY, 14.0);
+    EXPECT_EQ(ball.pauseTime, 3.0);
+    EXPECT_NE(courtAtStart, nullptr); // loaded afresh
+    EXPECT_EQ(textAtStart[0], nullptr);
+    EXPECT_EQ(textAtStart[1], nullptr);
+    // The 100 s in the menu do not reach the first frame.
+    EXPECT_EQ(firstScale, 0.5f);
+    expectReleased();
+}
+
+TEST(GameLoop, ReleasesInOrderOnceEverySoundHasEnded)
+{
+    fake::reset();
+    numPlayers = 1;
+    Mix_Chunk* longTone = loadTone(300);
+    ASSERT_NE(longTone, nullptr);
+    std::vector<const void*> expected;
+    fake::onKeyRead = [&] {
+        if (fake::keyReads == 3) {
+            // Still sounding when the game ends, on the channel no effect uses.
+            Mix_PlayChannel(3, longTone, 0);
+            fake::keys[SDLK_ESCAPE] = 1;
+        }
+    };
+    fake::onFlip = [&] {
+        if (quitFlag != 0) {
+            expected = {hitSound.chunk, wallSound.chunk, scoreText[0], scoreText[1], bgGame, sprites};
+            fake::recordFrees = true;
+        }
+    };
+
+    startGame();
+
+    ASSERT_EQ(fake::frees.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(fake::frees[i].what, expected[i]) << "release " << i;
+        EXPECT_EQ(fake::frees[i].playing, 0) << "release " << i << " came before the silence";
+    }
+    // The drain polled at least once, in steps of 100 ms after the frames' waits.
+    ASSERT_EQ(fake::delays.size() > 3, true);
+    EXPECT_EQ(fake::delays[3], 100u);
+    expectReleased();
+    fake::recordFrees = false;
+    Mix_FreeChunk(longTone);
+}
+
+TEST(GameLoop, FrameIsTimedFromBeforeItsInputStep)
+{
+    fake::reset();
+    numPlayers = 2;
+    fake::press({SDLK_ESCAPE});
+    fake::onKeyRead = [] { fake::now += 10; }; // reading the keys takes 10 ms
+    fake::onFlip = [] { fake::now += 5; };     // drawing 5 more
+    startGame();
+    EXPECT_EQ(fake::delays, std::vector<Uint32>{15});
+}
+
+TEST(GameLoop, PlaysWithTheShippedPicturesAndSounds)
+{
+    // The repository's own img/ and snd/, as the program finds them when it
+    // is started from there.
+    ASSERT_EQ(chdir(QUORVEL_ROOT), 0);
+    fake::reset();
+    numPlayers = 1;
+    setRandomState(5);
+    fake::onKeyRead = [] {
+        if (fake::keyReads == 400)
+            fake::keys[SDLK_ESCAPE] = 1; // well into the first rally
+    };
+    startGame();
+    ASSERT_EQ(chdir(fixtureDir().c_str()), 0);
+    EXPECT_EQ(quitFlag, -1);
+    EXPECT_EQ(fake::keyReads, 400);
+    EXPECT_FALSE(fake::plays.empty()); // the ball was served and hit
+    expectReleased();
+}
+
+struct WaitCase {
+    Uint32 start;
+    Uint32 now;
+    std::vector<Uint32> delays;
+};
+
+TEST(GameLoop, FrameWaitFillsUpTo30ms)
+{
+    const WaitCase cases[] = {
+        {1000, 1000, {30}},
+        {1000, 1001, {29}},
+        {1000, 1029, {1}},
+        {1000, 1030, {}},  // a frame that took 30 ms does not wait
+        {1000, 1031, {}},
+        {1000, 1250, {}},
+        {4294967290u, 4, {20}}, // across the wrap of the tick counter: 10 ms have passed
+    };
+    for (const WaitCase& c : cases) {
+        fake::reset();
+        fake::now = c.now;
+        waitOutFrame(c.start);
+        EXPECT_EQ(fake::delays, c.delays) << c.start << " to " << c.now;
+    }
+}
+
+struct AssetCase {
+    const char* what;
+    std::vector<std::string> files;
+    int failWavLoad;
+    std::string firstLine; // a prefix where SDL's own error text follows
+    bool firstLineIsPrefix;
+    std::string secondLine;
+};
+
+TEST(GameLoop, AssetsThatDoNotLoadEndTheProcessWithStatus1)
+{
+    const AssetCase cases[] = {
+        {"no court picture", {"sprites", "bounce"}, 0, "Unable to load a necessary PNG file.", false,
+         "Error loading images. Aborting."},
+        {"no sprite sheet", {"game", "bounce"}, 0, "Unable to load a necessary PNG file.", false,
+         "Error loading images. Aborting."},
+        {"no bounce sample", {"game", "sprites"}, 0, "Mix_LoadWAV error occurred: ", true,
+         "Error loading sounds. Aborting."},
+        {"second load of the sample fails", {"game", "sprites", "bounce"}, 2,
+         "Mix_LoadWAV error occurred: the test refuses this sample", false,
+         "Error loading sounds. Aborting."},
+    };
+    for (const AssetCase& c : cases) {
+        std::string dir = makeTempDir();
+        for (const std::string& f : c.files)
+            writeFixture(dir, f);
+        ChildResult r = runInChild(dir, [&] {
+            fake::reset();
+            fake::failWavLoad = c.failWavLoad;
+            // Were the game to start after all, it would end at once and
+            // this child would exit with 0.
+            fake::press({SDLK_ESCAPE});
+            numPlayers = 1;
+            startGame();
+            std::puts("startGame returned");
+            return 0;
+        });
+        std::filesystem::remove_all(dir);
+        EXPECT_EQ(r.status, 1) << c.what;
+        ASSERT_EQ(r.lines.size(), 2u) << c.what;
+        if (c.firstLineIsPrefix) {
+            EXPECT_EQ(r.lines[0].rfind(c.firstLine, 0), 0u) << c.what << ": " << r.lines[0];
+            EXPECT_GT(r.lines[0].size(), c.firstLine.size()) << c.what << ": no error text";
+        } else {
+            EXPECT_EQ(r.lines[0], c.firstLine) << c.what;
+        }
+        EXPECT_EQ(r.lines[1], c.secondLine) << c.what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// A recorded session: one one-player game through the real startGame, keys
+// from a scripted timeline, time from the test's clock, one trace line per
+// frame compared with the committed tests/game/data/session.trace.
+//
+// When the game's behaviour changes on purpose, regenerate the expected trace
+// and review the difference like any other change:
+//
+//   QUORVEL_UPDATE_TRACE=1 build/tests/game/game_tests --gtest_filter='Session.*'
+//   git diff tests/game/data/session.trace
+//
+// On a mismatch the trace of the run is left in the build folder, beside the
+// test binary, as session.trace.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game.h"
+#include "init.h"
+#include "randgen.h"
+#include "support.h"
+
+namespace {
+
+// From frame `from` (counted from 1) on, until the next entry: the keys held
+// and how long each frame's own work takes on the clock, in ms. Work under
+// 30 ms is waited out to 30; longer frames do not wait.
+struct Cue {
+    int from;
+    std::vector<SDLKey> keys;
+    Uint32 workMs;
+};
+
+// The left player's moves are placed where the ball comes back; the long
+// frames show their larger steps, and one of them carries the ball through
+// the right paddle's hit band in a single step.
+const std::vector<Cue> timeline = {
+    {1, {}, 0},
+    {160, {SDLK_DOWN}, 0},
+    {174, {}, 0},
+    {235, {}, 45},
+    {245, {}, 0},
+    {300, {}, 12},
+    {310, {}, 0},
+    {455, {}, 200},
+    {456, {}, 0},
+    {560, {SDLK_UP}, 0},
+    {570, {}, 0},
+    {620, {SDLK_UP, SDLK_DOWN}, 0},
+    {626, {}, 0},
+    {700, {SDLK_UP}, 0},
+    {720, {}, 0},
+};
+
+// What one frame left behind, for the checks that follow the comparison.
+struct Frame {
+    float scale;
+    SDL_Rect ball;
+    double speedX, speedY;
+    bool waiting;
+    int left, right;
+    int walls, leftHits, rightHits;
+};
+
+std::string keyNames(const std::vector<SDLKey>& keys)
+{
+    std::string s;
+    for (SDLKey k : keys)
+        s += k == SDLK_UP ? "U" : k == SDLK_DOWN ? "D" : k == SDLK_ESCAPE ? "E" : "?";
+    return s.empty() ? "-" : s;
+}
+
+const Cue& cueFor(int frame)
+{
+    const Cue* cue = &timeline.front();
+    for (const Cue& c : timeline)
+        if (c.from <= frame)
+            cue = &c;
+    return *cue;
+}
+
+std::vector<std::string> readLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void writeLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::ofstream out(path);
+    for (const std::string& line : lines)
+        out << line << "\n";
+}
+
+TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
+{
+    fake::reset();
+    numPlayers = 1;
+    ballType = 1;
+    setRandomState(4242); // the vertical speeds after paddle hits
+    fake::now = 1000000;
+
+    std::vector<std::string> trace;
+    std::vector<Frame> frames;
+    std::string pending; // the current frame's line, until its wait is known
+    size_t delaysAtFlip = 0;
+    size_t playsAtFlip = 0;
+    int readsAtFlip = 0;
+
+    auto finishPending = [&] {
+        if (pending.empty())
+            return;
+        Uint32 waited = 0;
+        for (size_t i = delaysAtFlip; i < fake::delays.size(); ++i)
+            waited += fake::delays[i];
+        trace.push_back(pending + " wait=" + std::to_string(waited));
+        pending.clear();
+    };
+
+    fake::onKeyRead = [&] {
+        finishPending();
+        const Cue& cue = cueFor(fake::keyReads);
+        fake::press({});
+        for (SDLKey k : cue.keys)
+            fake::keys[k] = 1;
+        if (fake::keyReads > 5000)
+            fake::keys[SDLK_ESCAPE] = 1; // a game that never ends fails, not hangs
+    };
+
+    fake::onFlip = [&] {
+        finishPending();
+        if (fake::keyReads == readsAtFlip) {
+            // No input since the last flip: the end screen.
+            char line[160];
+            std::snprintf(line, sizeof line, "end screen: winner banner from sheet row %d",
+                          at(0, 152).y);
+            trace.push_back(line);
+            delaysAtFlip = fake::delays.size();
+            return;
+        }
+        readsAtFlip = fake::keyReads;
+        // Nothing else moves the clock within a frame: it still reads the
+        // frame's start. The frame's own work is added on top.
+        Uint32 frameStart = fake::now;
+        const Cue& cue = cueFor(fake::keyReads);
+        fake::now += cue.workMs;
+
+        Frame f{};
+        f.scale = timeScaler;
+        f.ball = TrovBall.pos;
+        f.speedX = TrovBall.speedX;
+        f.speedY = TrovBall.speedY;
+        f.waiting = TrovBall.isPaused() != 0;
+        f.left = Players[0].getScore();
+        f.right = Players[1].getScore();
+        std::string sounds;
+        for (size_t i = playsAtFlip; i < fake::plays.size(); ++i) {
+            const fake::Play& p = fake::plays[i];
+            if (p.channel == 2) {
+                ++f.walls;
+                sounds += " wall";
+            } else if (p.angle == 270) {
+                ++f.leftHits;
+                sounds += " hit-left";
+            } else {
+                ++f.rightHits;
+                sounds += " hit-right";
+            }
+        }
+        playsAtFlip = fake::plays.size();
+        frames.push_back(f);
+
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "%4d t=%u keys=%s ts=%.4f L=%d,%+.0f R=%d,%+.0f ball=%d,%d,%d,%d v=%+.0f,%+.0f "
+                      "serve=%.3f score=%d:%d quit=%d%s work=%u",
+                      fake::keyReads, frameStart, keyNames(cue.keys).c_str(), timeScaler,
+                      Players[0].pos.y, Players[0].speed, Players[1].pos.y, Players[1].speed,
+                      TrovBall.pos.x, TrovBall.pos.y, TrovBall.pos.w, TrovBall.pos.h,
+                      TrovBall.speedX, TrovBall.speedY, TrovBall.pauseTime, f.left, f.right,
+                      quitFlag, sounds.c_str(), cue.workMs);
+        pending = line;
+        delaysAtFlip = fake::delays.size();
+    };
+
+    startGame();
+    finishPending();
+    // The hold of the end screen; the drain after it waits on real sound.
+    if (delaysAtFlip < fake::delays.size())
+        trace.push_back("hold " + std::to_string(fake::delays[delaysAtFlip]) + " ms");
+    trace.push_back("startGame returned with quitFlag " + std::to_string(quitFlag));
+
+    const std::string expectedPath = std::string(QUORVEL_TRACE_DIR) + "/session.trace";
+    const char* update = std::getenv("QUORVEL_UPDATE_TRACE");
+    if (update != nullptr && std::string(update) == "1") {
+        writeLines(expectedPath, trace);
+        std::printf("wrote %s (%zu lines)\n", expectedPath.c_str(), trace.size());
+    } else {
+        std::vector<std::string> expected = readLines(expectedPath);
+        size_t i = 0;
+        while (i < trace.size() && i < expected.size() && trace[i] == expected[i])
+            ++i;
+        if (i < trace.size() || i < expected.size()) {
+            writeLines(QUORVEL_TRACE_OUT, trace);
+            ADD_FAILURE() << "the trace differs from " << expectedPath << " at line " << i + 1
+                          << "\n  expected: " << (i < expected.size() ? expected[i] : "(end)")
+                          << "\n  actual:   " << (i < trace.size() ? trace[i] : "(end)")
+                          << "\nwhole trace of this run: " << QUORVEL_TRACE_OUT;
+        }
+    }
+
+    // What the session has to show, whatever the trace says.
+    int walls = 0, leftHits = 0, rightHits = 0, longFrames = 0, sevens = 0;
+    bool pointLeft = false, pointRight = false;
+    for (size_t i = 1; i < frames.size(); ++i) {
+        const Frame& a = frames[i - 1];
+        const Frame& b = frames[i];
+        walls += b.walls;
+        leftHits += b.leftHits;
+        rightHits += b.rightHits;
+        longFrames += b.scale > 0.5f;
+        pointLeft |= b.left > a.left;
+        pointRight |= b.right > a.right;
+        // In play at 30 ms a frame, with no hit and no point: exactly 7 px.
+        if (b.scale == 0.5f && !a.waiting && !b.waiting && b.leftHits + b.rightHits == 0 &&
+            b.left == a.left && b.right == a.right && a.ball.x > 0 && b.ball.x > 0 &&
+            a.ball.w == 12 && b.ball.w == 12) {
+            EXPECT_EQ(std::abs(b.ball.x - a.ball.x), 7) << "frame " << i + 1;
+            ++sevens;
+        }
+    }
+    EXPECT_GT(sevens, 100);
+    EXPECT_GT(walls, 0);
+    EXPECT_GT(leftHits, 0);
+    EXPECT_GT(rightHits, 0);
+    EXPECT_TRUE(pointLeft);
+    EXPECT_TRUE(pointRight);
+    EXPECT_GT(longFrames, 0);
+    EXPECT_TRUE(quitFlag == 1 || quitFlag == 2);
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+// The simulation step and the win check: the frame clock, points, wall and
+// paddle bounces with their sounds, and the ball at the left edge.
+#include <gtest/gtest.h>
+
+#include "game.h"
+#include "init.h"
+#include "randgen.h"
+#include "support.h"
+
+namespace {
+
+// A new game's court, its sounds loaded, and its clock started by a first
+// step at `start`.
+void newGameAt(Uint32 start)
+{
+    fake::reset();
+    if (hitSound.chunk == nullptr) {
+        ASSERT_EQ(loadSounds(), 0);
+    }
+    Players[0].reset();
+    Players[1].reset();
+    ballType = 0;
+    initPlayers();
+    quitFlag = 0;
+    fake::now = start;
+    resetGame = 1;
+    updateState();
+}
+
+void stepAfter(Uint32 ms)
+{
+    fake::now += ms;
+    updateState();
+}
+
+TEST(FrameClock, FirstStepCounts30msAndLaterStepsTheTimeBetweenReadings)
+{
+    newGameAt(1000);
+    EXPECT_EQ(timeScaler, 0.5f);
+    EXPECT_EQ(resetGame, 0);
+    stepAfter(60); // measured from the first step's reading at 1000
+    EXPECT_EQ(timeScaler, 1.0f);
+    stepAfter(16);
+    EXPECT_EQ(timeScaler, 16.0f / 60.0f);
+}
+
+TEST(FrameClock, SecondReadingIsTheOneThatCounts)
+{
+    fake::reset();
+    Players[0].reset();
+    Players[1].reset();
+    initPlayers();
+    fake::now = 1000;
+    fake::tickStep = 5; // the clock moves on 5 ms between the two readings
+    resetGame = 1;
+    updateState();
+    EXPECT_EQ(timeScaler, 35.0f / 60.0f); // 1005 - (1000 - 30)
+    fake::now = 1065;
+    updateState(); // readings 1065 and 1070, measured from 1005
+    EXPECT_EQ(timeScaler, 65.0f / 60.0f);
+}
+
+TEST(FrameClock, StandingClockMovesNothing)
+{
+    newGameAt(1000);
+    double pause = TrovBall.pauseTime;
+    Players[0].speed = 11.0;
+    SDL_Rect paddle = Players[0].pos;
+    stepAfter(0);
+    EXPECT_EQ(timeScaler, 0.0f);
+    EXPECT_EQ(TrovBall.pauseTime, pause);
+    EXPECT_EQ(Players[0].pos, paddle);
+}
+
+TEST(FrameClock, AcrossTheWrapOfTheTickCounter)
+{
+    newGameAt(4294967290u);
+    fake::now = 4;
+    updateState();
+    EXPECT_EQ(timeScaler, 10.0f / 60.0f);
+}
+
+// The ball in play at (x, y) with the given speeds.
+void ballInPlay(int x, int y, double sx, double sy)
+{
+    TrovBall.pauseTime = -1.0;
+    TrovBall.pos.x = static_cast<Sint16>(x);
+    TrovBall.pos.y = static_cast<Sint16>(y);
+    TrovBall.speedX = sx;
+    TrovBall.speedY = sy;
+}
+
+TEST(Simulation, PointsGoToTheSideWhoseOpponentLetTheBallOut)
+{
+    // Out on the right: the left side scores, and the ball waits at the centre.
+    newGameAt(1000);
+    ballInPlay(319, 150, 14.0, 0.0);
+    stepAfter(60);
+    EXPECT_EQ(Players[0].getScore(), 1);
+    EXPECT_EQ(Players[1].getScore(), 0);
+    EXPECT_EQ(TrovBall.pos, (SDL_Rect{154, 114, 12, 12}));
+    EXPECT_EQ(TrovBall.pauseTime, 2.0);
+    EXPECT_TRUE(fake::plays.empty());
+
+    // Out on the left, past a paddle that stands elsewhere: the right side scores.
+    newGameAt(1000);
+    Players[0].pos.y = 7;
+    ballInPlay(2, 150, -14.0, 0.0);
+    stepAfter(60);
+    EXPECT_EQ(Players[0].getScore(), 0);
+    EXPECT_EQ(Players[1].getScore(), 1);
+    EXPECT_TRUE(fake::plays.empty());
+}
+
+TEST(Simulation, WallBounceSoundsOnChannel2AndScoresNothing)
+{
+    newGameAt(1000);
+    ballInPlay(150, 14, 0.0, -5.0);
+    stepAfter(60);
+    EXPECT_EQ(TrovBall.pos.y, 12);
+    EXPECT_EQ(TrovBall.speedY, 5.0);
+    ASSERT_EQ(fake::plays.size(), 1u);
+    EXPECT_EQ(fake::plays[0].channel, 2);
+    EXPECT_EQ(Players[0].score + Players[1].score, 0.0);
+}
+
+struct HitCase {
+    int xBefore; // moved 7 px in a 30 ms frame
+    int y;       // the ball's top; the paddle stands at y = 95, 50 high
+    bool hit;
+};
+
+TEST(Simulation, LeftPaddleHitsOnlyPastItsFace)
+{
+    const HitCase cases[] = {
+        {2, 100, true},    // x -5: the ball has reached the screen edge behind the paddle
+        {-3, 100, true},   // x -10
+        {-4, 100, false},  // x -11: gone
+        {7, 100, false},   // x 0: touching the paddle's face does not count
+        {2, 95, false},    // top on the paddle's top edge
+        {2, 96, true},
+        {2, 144, true},
+        {2, 145, false},   // top on the paddle's bottom edge
+    };
+    for (const HitCase& c : cases) {
+        newGameAt(1000);
+        ballInPlay(c.xBefore, c.y, -14.0, 0.0);
+        setRandomState(0); // the next draw of getRandom(14) is 13
+        stepAfter(30);
+        SCOPED_TRACE(testing::Message() << "x " << c.xBefore - 7 << ", y " << c.y);
+        if (c.hit) {
+            EXPECT_EQ(TrovBall.pos.x, 12);
+            EXPECT_EQ(TrovBall.speedX, 14.0);
+            EXPECT_EQ(TrovBall.speedY, 13.0);
+            ASSERT_EQ(fake::plays.size(), 1u); // and the right paddle's test, after it, is false
+            EXPECT_EQ(fake::plays[0].channel, 1);
+            EXPECT_EQ(fake::plays[0].angle, 270);
+        } else {
+            EXPECT_EQ(TrovBall.speedX, -14.0);
+            EXPECT_TRUE(fake::plays.empty());
+        }
+    }
+}
+
+TEST(Simulation, RightPaddleHitsFrom308To329)
+{
+    const HitCase cases[] = {
+        {300, 100, false}, // x 307, the paddle's own x
+        {301, 100, true},  // x 308
+        {322, 100, true},  // x 329
+        {323, 100, false}, // x 330: still on the court, and lost
+        {301, 95, false},
+        {301, 144, true},
+    };
+    for (const HitCase& c : cases) {
+        newGameAt(1000);
+        ballInPlay(c.xBefore, c.y, 14.0, 0.0);
+        stepAfter(30);
+        SCOPED_TRACE(testing::Message() << "x " << c.xBefore + 7 << ", y " << c.y);
+        if (c.hit) {
+            EXPECT_EQ(TrovBall.pos.x, 295);
+            EXPECT_EQ(TrovBall.speedX, -14.0);
+            ASSERT_EQ(fake::plays.size(), 1u);
+            EXPECT_EQ(fake::plays[0].channel, 1);
+            EXPECT_EQ(fake::plays[0].angle, 90);
+            EXPECT_EQ(hitSound.angle, 90);
+        } else {
+            EXPECT_EQ(TrovBall.speedX, 14.0);
+            EXPECT_TRUE(fake::plays.empty());
+        }
+    }
+}
+
+TEST(Simulation, SoundThatDoesNotPlaySaysSoTwiceAndTheBallStillBounces)
+{
+    struct Case {
+        const char* what;
+        int x, y;
+        double sx, sy;
+    };
+    const Case cases[] = {
+        {"wall", 150, 13, 0.0, -5.0},
+        {"left paddle", 2, 100, -14.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        newGameAt(1000);
+        fake::failPlays = true;
+        ballInPlay(c.x, c.y, c.sx, c.sy);
+        double before = c.sx != 0.0 ? TrovBall.speedX : TrovBall.speedY;
+        std::vector<std::string> lines = captureOutput([] { stepAfter(30); });
+        double after = c.sx != 0.0 ? TrovBall.speedX : TrovBall.speedY;
+        EXPECT_EQ(after, -before) << c.what;
+        EXPECT_EQ(lines, (std::vector<std::string>{"Mix_PlayChannel: the test refuses to play",
+                                                   "Mix_PlayChannel: the test refuses to play"}))
+            << c.what;
+    }
+}
+
+// Plays frames of `ms` with the ball heading left past a paddle that stands
+// elsewhere, drawing each frame's ball as the game does; returns the frames
+// until the right side scored, or 0 when it never did.
+int framesUntilTheBallLeavesOnTheLeft(Uint32 ms)
+{
+    newGameAt(1000);
+    Players[0].pos.y = 7;
+    ballInPlay(20, 150, -14.0, 0.0);
+    for (int frame = 1; frame <= 200; ++frame) {
+        stepAfter(ms);
+        if (Players[1].getScore() == 1)
+            return frame;
+        drawBall();
+    }
+    return 0;
+}
+
+TEST(Simulation, BallLeavesOnTheLeftWith30msFramesAndClingsWithShorterOnes)
+{
+    ASSERT_TRUE(loadPictures());
+    // 7 px a step: once clipped at the edge, the next step is past its width.
+    EXPECT_EQ(framesUntilTheBallLeavesOnTheLeft(30), 5);
+    // 5 px a step: each drawing puts it back at x 0 with 7 columns left,
+    // and -5 is not out for a ball 7 wide.
+    EXPECT_EQ(framesUntilTheBallLeavesOnTheLeft(25), 0);
+    EXPECT_EQ(TrovBall.pos.x, 0);
+    EXPECT_EQ(TrovBall.pos.w, 7);
+    freePictures();
+}
+
+struct WinCase {
+    int left, right, flagBefore, flagAfter;
+};
+
+TEST(WinCheck, FiveWinsAndTheRightSideIsAskedLast)
+{
+    const WinCase cases[] = {
+        {4, 4, 0, 0},   {5, 0, 0, 1},  {0, 5, 0, 2},  {6, 3, 0, 1},
+        {5, 5, 0, 2},   // both at 5: the right side's answer comes last
+        {5, 2, -1, 1},  // Escape in the winning frame: the game ends as won
+        {4, 4, -1, -1}, // never cleared
+        {2, 5, 1, 2},
+    };
+    for (const WinCase& c : cases) {
+        Players[0].score = c.left;
+        Players[1].score = c.right;
+        quitFlag = c.flagBefore;
+        checkWinConditions();
+        EXPECT_EQ(quitFlag, c.flagAfter) << c.left << ":" << c.right << " after " << c.flagBefore;
+    }
+}
+
+} // namespace

@@ -1,0 +1,451 @@
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "game.h"
+#include "init.h"
+
+namespace fake {
+
+Uint32 now = 0;
+Uint32 tickStep = 0;
+std::vector<Uint32> delays;
+Uint8 keys[SDLK_LAST];
+int keyReads = 0;
+int flips = 0;
+std::function<void()> onKeyRead;
+std::function<void()> onFlip;
+bool recordBlits = false;
+std::vector<Blit> blits;
+std::vector<Play> plays;
+bool failPlays = false;
+bool recordFrees = false;
+std::vector<Free> frees;
+std::vector<int> fades;
+int renders = 0;
+std::vector<int> failRenders;
+int wavLoads = 0;
+int failWavLoad = 0;
+
+void reset()
+{
+    now = 0;
+    tickStep = 0;
+    delays.clear();
+    std::fill(std::begin(keys), std::end(keys), Uint8{0});
+    keyReads = 0;
+    flips = 0;
+    onKeyRead = nullptr;
+    onFlip = nullptr;
+    recordBlits = false;
+    blits.clear();
+    plays.clear();
+    failPlays = false;
+    recordFrees = false;
+    frees.clear();
+    fades.clear();
+    renders = 0;
+    failRenders.clear();
+    wavLoads = 0;
+    failWavLoad = 0;
+}
+
+void press(std::initializer_list<SDLKey> held)
+{
+    std::fill(std::begin(keys), std::end(keys), Uint8{0});
+    for (SDLKey k : held)
+        keys[k] = 1;
+}
+
+} // namespace fake
+
+extern "C" {
+Uint32 __real_SDL_GetTicks();
+int __real_SDL_Flip(SDL_Surface* s);
+int __real_SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect);
+void __real_SDL_FreeSurface(SDL_Surface* s);
+SDL_Surface* __real_TTF_RenderText_Solid(TTF_Font* f, const char* text, SDL_Color fg);
+Mix_Chunk* __real_Mix_LoadWAV_RW(SDL_RWops* src, int freesrc);
+int __real_Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks);
+void __real_Mix_FreeChunk(Mix_Chunk* chunk);
+int __real_Mix_FadeOutMusic(int ms);
+
+Uint32 __wrap_SDL_GetTicks()
+{
+    Uint32 t = fake::now;
+    fake::now += fake::tickStep;
+    return t;
+}
+
+void __wrap_SDL_Delay(Uint32 ms)
+{
+    fake::delays.push_back(ms);
+    fake::now += ms;
+    // Sounds play on SDL's audio thread in real time; give it the processor
+    // while the end of a game polls for silence.
+    sched_yield();
+}
+
+Uint8* __wrap_SDL_GetKeyState(int* numkeys)
+{
+    if (numkeys != nullptr)
+        *numkeys = SDLK_LAST;
+    ++fake::keyReads;
+    if (fake::onKeyRead)
+        fake::onKeyRead();
+    return fake::keys;
+}
+
+int __wrap_SDL_Flip(SDL_Surface* s)
+{
+    ++fake::flips;
+    if (fake::onFlip)
+        fake::onFlip();
+    return __real_SDL_Flip(s);
+}
+
+int __wrap_SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect)
+{
+    SDL_Rect before = dstrect != nullptr ? *dstrect : SDL_Rect{0, 0, 0, 0};
+    int rc = __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
+    if (fake::recordBlits) {
+        SDL_Rect region = srcrect != nullptr
+                              ? *srcrect
+                              : SDL_Rect{0, 0, static_cast<Uint16>(src->w), static_cast<Uint16>(src->h)};
+        fake::blits.push_back({src, region, before, dstrect != nullptr ? *dstrect : before});
+    }
+    return rc;
+}
+
+void __wrap_SDL_FreeSurface(SDL_Surface* s)
+{
+    if (fake::recordFrees)
+        fake::frees.push_back({s, Mix_Playing(-1)});
+    __real_SDL_FreeSurface(s);
+}
+
+SDL_Surface* __wrap_TTF_RenderText_Solid(TTF_Font* f, const char* text, SDL_Color fg)
+{
+    int n = ++fake::renders;
+    if (std::find(fake::failRenders.begin(), fake::failRenders.end(), n) != fake::failRenders.end()) {
+        TTF_SetError("the test refuses this text");
+        return nullptr;
+    }
+    return __real_TTF_RenderText_Solid(f, text, fg);
+}
+
+Mix_Chunk* __wrap_Mix_LoadWAV_RW(SDL_RWops* src, int freesrc)
+{
+    if (++fake::wavLoads == fake::failWavLoad) {
+        if (src != nullptr && freesrc)
+            SDL_RWclose(src);
+        SDL_SetError("the test refuses this sample");
+        return nullptr;
+    }
+    return __real_Mix_LoadWAV_RW(src, freesrc);
+}
+
+int __wrap_Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks)
+{
+    fake::plays.push_back({channel, hitSound.angle});
+    if (fake::failPlays) {
+        SDL_SetError("the test refuses to play");
+        return -1;
+    }
+    return __real_Mix_PlayChannelTimed(channel, chunk, loops, ticks);
+}
+
+void __wrap_Mix_FreeChunk(Mix_Chunk* chunk)
+{
+    if (fake::recordFrees)
+        fake::frees.push_back({chunk, Mix_Playing(-1)});
+    __real_Mix_FreeChunk(chunk);
+}
+
+int __wrap_Mix_FadeOutMusic(int ms)
+{
+    fake::fades.push_back(ms);
+    return __real_Mix_FadeOutMusic(ms);
+}
+}
+
+namespace {
+
+std::string theFixtureDir;
+
+void writeFile(const std::string& path, const std::vector<Uint8>& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A picture of w x h whose every pixel names its own coordinates: red is x
+// modulo 256, green is y, blue is the tag plus x / 256. Written as a BMP:
+// SDL_image tells formats by their content, so it loads under a .png name.
+void writeCodedPicture(const std::string& path, int w, int h, Uint8 tag)
+{
+    SDL_Surface* s =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0);
+    for (int y = 0; y < h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x)
+            row[x] = SDL_MapRGB(s->format, static_cast<Uint8>(x & 0xff), static_cast<Uint8>(y),
+                                static_cast<Uint8>(tag | (x >> 8)));
+    }
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    SDL_SaveBMP(s, path.c_str());
+    SDL_FreeSurface(s);
+}
+
+void put16(std::vector<Uint8>& b, unsigned v)
+{
+    b.push_back(static_cast<Uint8>(v & 0xff));
+    b.push_back(static_cast<Uint8>((v >> 8) & 0xff));
+}
+
+void put32(std::vector<Uint8>& b, unsigned v)
+{
+    put16(b, v & 0xffff);
+    put16(b, v >> 16);
+}
+
+// A 16-bit mono WAV at 44.1 kHz of about ms milliseconds: a soft square wave.
+std::vector<Uint8> wav(int ms)
+{
+    unsigned frames = 44100u * static_cast<unsigned>(ms) / 1000u;
+    std::vector<Uint8> b;
+    for (char c : std::string("RIFF"))
+        b.push_back(static_cast<Uint8>(c));
+    put32(b, 36 + frames * 2);
+    for (char c : std::string("WAVEfmt "))
+        b.push_back(static_cast<Uint8>(c));
+    put32(b, 16);
+    put16(b, 1);          // PCM
+    put16(b, 1);          // mono
+    put32(b, 44100);      // frames a second
+    put32(b, 44100 * 2);  // bytes a second
+    put16(b, 2);          // bytes a frame
+    put16(b, 16);         // bits a sample
+    for (char c : std::string("data"))
+        b.push_back(static_cast<Uint8>(c));
+    put32(b, frames * 2);
+    for (unsigned i = 0; i < frames; ++i)
+        put16(b, (i / 50) % 2 ? 0x0800u : 0xf800u);
+    return b;
+}
+
+const Uint8 sheetTag = 0x80;
+const Uint8 courtTag = 0x40;
+
+class MediaEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        // Never a real display or sound card; the screen is asked for at 32
+        // bits, since classic SDL's dummy video would otherwise give 8.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_GE(SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_EQ(initSound(), 0);
+        screen = SDL_SetVideoMode(320, 240, 32, 0);
+        ASSERT_NE(screen, nullptr) << SDL_GetError();
+        ASSERT_EQ(screen->format->BitsPerPixel, 32);
+        ASSERT_GE(TTF_Init(), 0);
+        font = TTF_OpenFont(QUORVEL_FONT, 15);
+        ASSERT_NE(font, nullptr) << SDL_GetError();
+
+        theFixtureDir = makeTempDir();
+        writeFixture(theFixtureDir, "game");
+        writeFixture(theFixtureDir, "sprites");
+        writeFixture(theFixtureDir, "bounce");
+        ASSERT_EQ(chdir(theFixtureDir.c_str()), 0);
+        fake::reset();
+    }
+
+    void TearDown() override
+    {
+        // The mixer is closed before the process ends: the SDL2-based SDL 1.2
+        // can crash at exit with it still open.
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        if (font != nullptr)
+            TTF_CloseFont(font);
+        font = nullptr;
+        TTF_Quit();
+        SDL_Quit();
+        if (!theFixtureDir.empty() && chdir("/") == 0)
+            std::filesystem::remove_all(theFixtureDir);
+    }
+};
+
+} // namespace
+
+std::string fixtureDir()
+{
+    return theFixtureDir;
+}
+
+std::string makeTempDir()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base ? base : "/tmp") + "/quorvel-game-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data()) == nullptr)
+        std::abort();
+    return buf.data();
+}
+
+void writeFixture(const std::string& dir, const std::string& which)
+{
+    if (which == "game")
+        writeCodedPicture(dir + "/img/game.png", 320, 240, courtTag);
+    else if (which == "sprites")
+        writeCodedPicture(dir + "/img/game-sprites.png", 400, 160, sheetTag);
+    else if (which == "bounce")
+        writeFile(dir + "/snd/bounce.wav", wav(20));
+    else
+        std::abort();
+}
+
+Mix_Chunk* loadTone(int ms)
+{
+    std::vector<Uint8> bytes = wav(ms);
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+}
+
+std::ostream& operator<<(std::ostream& out, const Px& p)
+{
+    return out << p.from << "(" << p.x << "," << p.y << ")";
+}
+
+Px sheet(int x, int y)
+{
+    return {'s', x, y};
+}
+
+Px court(int x, int y)
+{
+    return {'c', x, y};
+}
+
+Px ink()
+{
+    return {'k', 0, 0};
+}
+
+Px at(int x, int y)
+{
+    if (SDL_MUSTLOCK(screen))
+        SDL_LockSurface(screen);
+    Uint32 value = *reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + y * screen->pitch +
+                                              x * 4);
+    if (SDL_MUSTLOCK(screen))
+        SDL_UnlockSurface(screen);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, screen->format, &r, &g, &b);
+    if (r == 0 && g == 0 && b == 0)
+        return ink();
+    int px = r | ((b & 0x0f) << 8);
+    if ((b & 0xf0) == sheetTag)
+        return sheet(px, g);
+    if ((b & 0xf0) == courtTag)
+        return court(px, g);
+    return {'?', r, g};
+}
+
+bool loadPictures()
+{
+    return loadImages() == 0;
+}
+
+void freePictures()
+{
+    if (bgGame != nullptr)
+        SDL_FreeSurface(bgGame);
+    if (sprites != nullptr)
+        SDL_FreeSurface(sprites);
+    bgGame = nullptr;
+    sprites = nullptr;
+}
+
+ChildResult runInChild(const std::string& cwd, const std::function<int()>& body)
+{
+    std::fflush(stdout);
+    std::string outPath = makeTempDir() + "/stdout";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 1);
+        close(fd);
+        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+        if (chdir(cwd.c_str()) != 0)
+            _exit(120);
+        int rc = body();
+        std::fflush(stdout);
+        _exit(rc);
+    }
+    ChildResult result;
+    int wstatus = 0;
+    if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
+        result.status = WEXITSTATUS(wstatus);
+    std::ifstream in(outPath);
+    for (std::string line; std::getline(in, line);)
+        result.lines.push_back(line);
+    std::filesystem::remove_all(std::filesystem::path(outPath).parent_path());
+    return result;
+}
+
+std::vector<std::string> captureOutput(const std::function<void()>& body)
+{
+    std::fflush(stdout);
+    std::string dir = makeTempDir();
+    std::string path = dir + "/stdout";
+    int saved = dup(1);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    close(fd);
+    body();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::filesystem::remove_all(dir);
+    return lines;
+}
+
+std::ostream& operator<<(std::ostream& out, const SDL_Rect& r)
+{
+    return out << "(" << r.x << "," << r.y << "," << r.w << "," << r.h << ")";
+}
+
+bool operator==(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new MediaEnvironment);
+    return RUN_ALL_TESTS();
+}
