@@ -1,10 +1,157 @@
 #include "menu.h"
 
-#include "init.h"
+#include <SDL_image.h>
+#include <cstdio>
 
-// Filled in by the menu's own work.
+#include "init.h"
+#include "sound.h"
+
+SDL_Surface* bgMenu = nullptr;
+SDL_Surface* menuOpts = nullptr;
+
+namespace {
+
+// What choosing each entry sets numPlayers to: one player, two players, quit.
+const int kEntryPlayers[3] = {1, 2, 0};
+
+// Drain: how long to sleep between two looks at the mixer while the last
+// move sound finishes.
+const Uint32 kSilencePollMs = 100;
+
+// Frees whatever the menu has loaded so far; a failed load ends the program
+// right after, but nothing is left behind either way.
+void freeMenuPictures()
+{
+    SDL_FreeSurface(bgMenu);
+    bgMenu = nullptr;
+    SDL_FreeSurface(menuOpts);
+    menuOpts = nullptr;
+}
+
+int failLoad(const char* line)
+{
+    std::puts(line);
+    freeMenuPictures();
+    numPlayers = 0;
+    return 1;
+}
+
+} // namespace
+
+void switchOption(int option)
+{
+    // (x, y, h) of the three strips in menu-opts.png, then of their three
+    // places on the screen; both rectangles are as wide as the picture.
+    const int w = menuOpts->w;
+    const int h = menuOpts->h;
+    const int table[6][3] = {
+        {0, 0, 16}, {0, 33, 16}, {0, 66, h - 66},
+        {63, 78, 16}, {63, 111, 16}, {63, 144, h - 66},
+    };
+
+    // dest still holds what the previous blit through it really drew (the
+    // last highlight, or the whole background on the first call). The
+    // background sits at the top left, so copying its own pixels back over
+    // that rectangle erases the old highlight.
+    SDL_UpperBlit(bgMenu, &dest, screen, &dest);
+
+    // Sizes go into the 16-bit fields on purpose; a picture under 66 rows
+    // would wrap the last strip's height.
+    const int* from = table[option];
+    const int* to = table[option + 3];
+    src = {static_cast<Sint16>(from[0]), static_cast<Sint16>(from[1]),
+           static_cast<Uint16>(w), static_cast<Uint16>(from[2])};
+    dest = {static_cast<Sint16>(to[0]), static_cast<Sint16>(to[1]),
+            static_cast<Uint16>(w), static_cast<Uint16>(to[2])};
+    SDL_UpperBlit(menuOpts, &src, screen, &dest);
+}
+
 int showMenu()
 {
-    numPlayers = 0;
+    std::puts("Showing menu now");
+
+    bgMenu = IMG_Load("img/menu.png");
+    if (bgMenu == nullptr)
+        return failLoad("Unable to load a necessary PNG file.");
+    menuOpts = IMG_Load("img/menu-opts.png");
+    if (menuOpts == nullptr)
+        return failLoad("Unable to load a necessary PNG file.");
+
+    SND_Data moveSound;
+    moveSound.chunk = Mix_LoadWAV_RW(SDL_RWFromFile("snd/menu-opt.wav", "rb"), 1);
+    if (moveSound.chunk == nullptr)
+        return failLoad("Unable to load a necessary sound file.");
+    moveSound.volume = 255;
+    moveSound.distance = 100;
+    moveSound.angle = 0;
+    moveSound.channel = 2;
+    moveSound.loops = 0;
+
+    src = {0, 0, static_cast<Uint16>(bgMenu->w), static_cast<Uint16>(bgMenu->h)};
+    dest = src;
+    SDL_UpperBlit(bgMenu, &src, screen, &dest);
+    switchOption(0);
+
+    quitFlag = 0;
+    int entry = 0;
+    // Starts set: a move key still held when the menu opens does nothing
+    // until both move keys have been let go.
+    bool moveLatch = true;
+
+    // No wait of its own: one pass per displayed frame, as fast as the
+    // flip allows.
+    while (true) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            ; // every event is dropped unread, a window-close request too
+        SDL_PumpEvents();
+        const Uint8* keys = SDL_GetKeyState(nullptr);
+
+        // Chosen from the entry highlighted before this pass's move.
+        if (keys[SDLK_RETURN] || keys[SDLK_LCTRL]) {
+            numPlayers = kEntryPlayers[entry];
+            quitFlag = 1;
+        }
+
+        // Every pass while Tab is held counts; Tab has no latch.
+        if (keys[SDLK_TAB]) {
+            ++ballType;
+            if (ballType == 4)
+                ballType = 0;
+        }
+
+        if (keys[SDLK_UP] || keys[SDLK_DOWN]) {
+            if (!moveLatch) {
+                // Down wins when both are held.
+                if (keys[SDLK_DOWN])
+                    entry = entry == 2 ? 0 : entry + 1;
+                else
+                    entry = entry == 0 ? 2 : entry - 1;
+                switchOption(entry);
+                if (playSound(&moveSound) != 0)
+                    std::printf("Mix_PlayChannel: %s\n", SDL_GetError());
+                moveLatch = true;
+            }
+        } else {
+            moveLatch = false;
+        }
+
+        SDL_Flip(screen);
+        if (quitFlag != 0)
+            break;
+    }
+
+    // The last move sound is heard to its end before its sample goes.
+    while (Mix_Playing(-1) > 0)
+        SDL_Delay(kSilencePollMs);
+
+    Mix_FreeChunk(moveSound.chunk);
+    moveSound.chunk = nullptr;
+    SDL_FreeSurface(bgMenu);
+    bgMenu = nullptr;
+    SDL_FreeSurface(menuOpts);
+    menuOpts = nullptr;
+
+    std::puts("Exiting menu.");
     return 0;
 }

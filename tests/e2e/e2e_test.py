@@ -1,0 +1,314 @@
+#!/usr/bin/python3
+"""End-to-end tests of quorvel: the real program in an X server of its own,
+driven by real key presses, checked by its output, its exit status and
+screenshots compared with the game's own pictures.
+
+    e2e_test.py CASE       runs one case (CTest runs each as a test of its own)
+    e2e_test.py --list     names every case
+
+Taken from the environment (CTest sets them):
+    QUORVEL_BIN            the program
+    QUORVEL_SOURCE_DIR     the repository, whose img/ and snd/ are copied
+    QUORVEL_SHOTS          where the screenshots go (a folder per case)
+    QUORVEL_MIXER_VERSION  the SDL_mixer version the program was built with
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import quorvel_e2e as e2e  # noqa: E402
+
+BIN = os.environ.get("QUORVEL_BIN", "")
+SOURCE = os.environ.get("QUORVEL_SOURCE_DIR", "")
+SHOTS = os.environ.get("QUORVEL_SHOTS", "e2e-shots")
+MIXER_LINE = "Compiled with SDL_mixer version: " + os.environ.get("QUORVEL_MIXER_VERSION", "?")
+
+SHOWING = "Showing menu now"
+EXITING_MENU = "Exiting menu."
+SHUT_DOWN = "SDL, SDL_mixer, and TTF have been shut down."
+EXITING = "Quorvel is exiting normally."
+START_FAILED = "Some errors occurred during initialization."
+NO_PNG = "Unable to load a necessary PNG file."
+
+pics = e2e.Pictures(os.path.join(SOURCE, "img"))
+
+
+def compat_sdl():
+    """True when the program runs on the SDL2-based libsdl1.2-compat."""
+    out = subprocess.run(["ldd", BIN], stdout=subprocess.PIPE, text=True).stdout
+    for line in out.splitlines():
+        if "libSDL-1.2.so" in line:
+            return "sdl12-compat" in line
+    return False
+
+
+def expect_equal(got, want, what):
+    if got != want:
+        raise AssertionError("%s:\n  got  %r\n  want %r" % (what, got, want))
+
+
+class Case:
+    """One run of the program: its X server, folder and screenshots."""
+
+    def __init__(self, name, leave_out=(), env_changes=None, display=True):
+        self.name = name
+        self.shots = os.path.join(SHOTS, name)
+        shutil.rmtree(self.shots, ignore_errors=True)
+        os.makedirs(self.shots)
+        self.folder = e2e.make_folder(SOURCE, leave_out)
+        self.xvfb = e2e.Xvfb() if display else None
+        self.q = e2e.Quorvel(BIN, self.folder, self.xvfb, env_changes)
+
+    def shot(self, label):
+        return os.path.join(self.shots, label + ".png")
+
+    def menu(self, entry, label, timeout=20):
+        """Waits until the menu shows with `entry` highlighted."""
+        return self.q.wait_screen(e2e.menu_screen(pics, entry), timeout, self.shot(label))
+
+    def first_menu(self):
+        self.q.wait_window()
+        self.menu(0, "menu")
+
+    def quit_from_menu(self):
+        """From a menu on its first entry: Up reaches quit, Return chooses it."""
+        self.q.key("Up")
+        self.menu(2, "menu-quit", timeout=10)
+        self.q.key("Return")
+
+    def finish(self, status, lines, timeout=20):
+        expect_equal(self.q.wait(timeout), status, "exit status")
+        expect_equal(self.q.lines(), lines, "standard output")
+
+    def close(self):
+        self.q.stop()
+        if self.xvfb:
+            self.xvfb.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def run(name, body, **kw):
+    c = Case(name, **kw)
+    try:
+        body(c)
+    finally:
+        c.close()
+
+
+# ---------------------------------------------------------------------------
+# A whole run of the program.
+
+def quit_from_first_menu(c):
+    c.first_menu()
+    c.quit_from_menu()
+    c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
+
+
+def game_screen(c, label, timeout=3.0):
+    """The first frames of a game, well inside the ball's 3.6 s serve delay."""
+    c.q.wait_line_count(EXITING_MENU, c.q.lines().count(SHOWING), 10)
+    return c.q.wait_screen(e2e.court_screen(pics), timeout, c.shot(label))
+
+
+def one_player_game(c):
+    c.first_menu()
+    c.q.key("Return")
+    game_screen(c, "one-player")
+    c.q.key("Escape")
+    c.q.wait_line_count(SHOWING, 2, 10)
+    c.menu(0, "menu-again")
+    c.q.key("Down")
+    c.menu(1, "menu-two-players", timeout=10)
+    c.q.key("Down")
+    c.menu(2, "menu-quit", timeout=10)
+    c.q.key("Return")
+    c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
+
+
+def two_player_paddles(c):
+    c.first_menu()
+    c.q.key("Down")
+    c.menu(1, "menu-two-players", timeout=10)
+    c.q.key("Return")
+    shot = game_screen(c, "two-players-before")
+    expect_equal(e2e.find_paddle_y(shot, pics, 1, c.q.origin), 95, "right paddle at the start")
+
+    c.q.key("Alt_L", hold=0.4)
+    shot = c.q.screenshot(c.shot("two-players-after-left-alt"))
+    down = e2e.find_paddle_y(shot, pics, 1, c.q.origin)
+    if down is None or down <= 95:
+        raise AssertionError("Left Alt did not move the right paddle down: row %s" % down)
+    expect_equal(e2e.find_paddle_y(shot, pics, 0, c.q.origin), 95, "left paddle")
+
+    c.q.key("space", hold=0.2)
+    shot = c.q.screenshot(c.shot("two-players-after-space"))
+    up = e2e.find_paddle_y(shot, pics, 1, c.q.origin)
+    if up is None or up >= down:
+        raise AssertionError("Space did not move the right paddle up from row %d: row %s"
+                             % (down, up))
+    print("right paddle: 95, after Left Alt %d, after Space %d" % (down, up))
+
+    c.q.key("Escape")
+    c.q.wait_line_count(SHOWING, 2, 10)
+    c.menu(0, "menu-again")
+    c.quit_from_menu()
+    c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
+
+
+GAME_BOUND_S = 240  # a game left alone ends well within this
+
+
+def game_plays_to_its_end(c):
+    c.first_menu()
+    c.q.key("Return")
+    game_screen(c, "game-start")
+    start = time.monotonic()
+    winner, seen = c.q.wait_end_screen(pics, GAME_BOUND_S, c.shot("end-screen"))
+    print("the %s side won after %.1f s" % (("left", "right")[winner], seen - start))
+
+    c.menu(0, "menu-after-game", timeout=15)
+    held = time.monotonic() - seen
+    print("end screen to menu: %.1f s" % held)
+    if not 4.0 <= held <= 7.5:
+        raise AssertionError("the end screen stayed %.1f s, not about 5 s" % held)
+    expect_equal(c.q.lines(), [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING], "output so far")
+    c.quit_from_menu()
+    c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
+
+
+CPU_LIMIT = 0.10  # of one core, while a game runs
+
+# Under libsdl1.2-compat, SDL2 draws each flip through OpenGL, which in Xvfb
+# is Mesa's software renderer, llvmpipe: it wakes one thread per core of the
+# machine for every frame, adding a cost that grows with the core count (10 %
+# of a core on a 15-core machine, more than the game itself). With
+# LP_NUM_THREADS=0 it draws in the program's own thread, so the figure is the
+# program's on any machine. Classic SDL draws without OpenGL.
+CPU_CASE_ENV = {"LP_NUM_THREADS": "0"}
+
+
+def game_cpu_use(c):
+    c.first_menu()
+    menu_share = c.q.cpu_share(2.0)
+    c.q.key("Return")
+    game_screen(c, "game")
+    share = c.q.cpu_share(2.0)
+    print("CPU use, share of one core: menu %.0f %% (unthrottled), game %.1f %%"
+          % (100 * menu_share, 100 * share))
+    if share > CPU_LIMIT:
+        raise AssertionError("the game used %.1f %% of a core" % (100 * share))
+    c.q.key("Escape")
+    c.q.wait_line_count(SHOWING, 2, 10)
+    c.menu(0, "menu-again")
+    c.quit_from_menu()
+    c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
+
+
+# ---------------------------------------------------------------------------
+# Every way the program as a whole fails: what is missing or broken, the
+# lines it prints in order, and its exit status.
+
+def failures(compat):
+    unusable_audio = "/nonexistent/quorvel/audio.raw"
+    menu_failed = [SHUT_DOWN, EXITING]
+    return {
+        "font-missing": dict(
+            leave_out=["img/hyperfont.ttf"],
+            lines=[MIXER_LINE, "Error loading font. Couldn't open img/hyperfont.ttf",
+                   START_FAILED], status=1),
+        "audio-driver-missing": dict(
+            env={"SDL_AUDIODRIVER": "nosuch"},
+            lines=(["Couldn't initialize SDL: Audio target 'nosuch' not available"] if compat
+                   else [MIXER_LINE, "Mix_OpenAudio error: No available audio device",
+                         "Error during sound init."]) + [START_FAILED], status=1),
+        "audio-device-unusable": dict(
+            env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": unusable_audio},
+            lines=[MIXER_LINE, "Mix_OpenAudio error: Couldn't open " + unusable_audio,
+                   "Error during sound init.", START_FAILED], status=1),
+        "video-driver-missing": dict(
+            env={"SDL_VIDEODRIVER": "nosuch"},
+            lines=["Couldn't initialize SDL: " + ("nosuch not available" if compat
+                                                  else "No available video device"),
+                   START_FAILED], status=1),
+        "no-x-server": dict(
+            display=False,
+            lines=["Couldn't initialize SDL: " + ("x11 not available" if compat
+                                                  else "No available video device"),
+                   START_FAILED], status=1),
+        "menu-background-missing": dict(
+            leave_out=["img/menu.png"],
+            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=0),
+        "menu-highlights-missing": dict(
+            leave_out=["img/menu-opts.png"],
+            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=0),
+        "menu-sound-missing": dict(
+            leave_out=["snd/menu-opt.wav"],
+            lines=[MIXER_LINE, SHOWING, "Unable to load a necessary sound file."] + menu_failed,
+            status=0),
+        # A game's assets fail once the menu has chosen a game.
+        "game-court-missing": dict(
+            leave_out=["img/game.png"], play=True,
+            lines=[MIXER_LINE, SHOWING, EXITING_MENU, NO_PNG, "Error loading images. Aborting."],
+            status=1),
+        "game-sprites-missing": dict(
+            leave_out=["img/game-sprites.png"], play=True,
+            lines=[MIXER_LINE, SHOWING, EXITING_MENU, NO_PNG, "Error loading images. Aborting."],
+            status=1),
+        "game-sound-missing": dict(
+            leave_out=["snd/bounce.wav"], play=True,
+            lines=[MIXER_LINE, SHOWING, EXITING_MENU,
+                   # SDL_RWFromFile failed, and the mixer was handed no stream.
+                   "Mix_LoadWAV error occurred: Mix_LoadWAV_RW with NULL src",
+                   "Error loading sounds. Aborting."],
+            status=1),
+    }
+
+
+def failure_case(row):
+    spec = failures(compat_sdl())[row]
+
+    def body(c):
+        if spec.get("play"):
+            c.first_menu()
+            c.q.key("Return")
+        c.finish(spec["status"], spec["lines"])
+    run("failure-" + row, body, leave_out=spec.get("leave_out", ()),
+        env_changes=spec.get("env"), display=spec.get("display", True))
+
+
+CASES = {
+    "quit-from-first-menu": quit_from_first_menu,
+    "one-player-game": one_player_game,
+    "two-player-paddles": two_player_paddles,
+    "game-plays-to-its-end": game_plays_to_its_end,
+    "game-cpu-use": game_cpu_use,
+}
+CASE_ENV = {"game-cpu-use": CPU_CASE_ENV}
+
+
+def main(argv):
+    if len(argv) == 2 and argv[1] == "--list":
+        for name in CASES:
+            print(name)
+        for row in failures(False):
+            print("failure-" + row)
+        return 0
+    if len(argv) != 2:
+        print(__doc__)
+        return 2
+    name = argv[1]
+    if name.startswith("failure-"):
+        failure_case(name[len("failure-"):])
+    else:
+        run(name, CASES[name], env_changes=CASE_ENV.get(name))
+    print("passed: " + name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

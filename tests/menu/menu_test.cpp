@@ -1,0 +1,599 @@
+// The main menu on a dummy 32-bit display, with fixture pictures and a
+// fixture sound in a folder of its own, driven by a scripted keyboard.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "child.h"
+#include "init.h"
+#include "menu.h"
+#include "sound.h"
+
+// ---------------------------------------------------------------------------
+// The test's own keyboard and waits.
+
+namespace {
+
+using Keys = std::vector<SDLKey>;
+
+std::vector<Keys> script;   // one key set for each pass of the menu
+size_t passes = 0;          // SDL_GetKeyState calls so far
+bool ranOut = false;        // the menu asked for more passes than the script has
+std::function<void(size_t)> onPass; // called as pass n asks for its keys
+std::vector<Uint32> delays; // every SDL_Delay the menu made
+Uint8 keyState[SDLK_LAST];
+
+void play(std::vector<Keys> keys, std::function<void(size_t)> hook = nullptr)
+{
+    script = std::move(keys);
+    passes = 0;
+    ranOut = false;
+    onPass = std::move(hook);
+    delays.clear();
+}
+
+} // namespace
+
+extern "C" {
+void __real_SDL_Delay(Uint32 ms);
+
+Uint8* __wrap_SDL_GetKeyState(int* numkeys)
+{
+    if (onPass)
+        onPass(passes);
+    std::memset(keyState, 0, sizeof keyState);
+    if (passes < script.size()) {
+        for (SDLKey k : script[passes])
+            keyState[k] = 1;
+    } else {
+        // A menu that would go on for ever is ended, and the test sees it.
+        ranOut = true;
+        keyState[SDLK_RETURN] = 1;
+    }
+    ++passes;
+    if (numkeys)
+        *numkeys = SDLK_LAST;
+    return keyState;
+}
+
+void __wrap_SDL_Delay(Uint32 ms)
+{
+    delays.push_back(ms);
+    __real_SDL_Delay(ms); // the mixer's thread plays in real time
+}
+}
+
+// ---------------------------------------------------------------------------
+// Fixtures: the colour of every pixel says which picture and which pixel it
+// came from, so a screen can be checked against what should be on it.
+
+namespace {
+
+const int kOptsW = 194;
+const int kOptsH = 90; // the quit strip is 90 - 66 = 24 rows high
+
+struct Rgb {
+    Uint8 r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+std::string str(Rgb c)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "(%d,%d,%d)", c.r, c.g, c.b);
+    return buf;
+}
+
+Rgb bgPixel(int x, int y)
+{
+    return {static_cast<Uint8>(x), static_cast<Uint8>(y), static_cast<Uint8>(0x10 + x / 256)};
+}
+
+// The strips are blue 0xc0; the rows between them are 0x80 and must never
+// reach the screen.
+bool stripRow(int y)
+{
+    return y < 16 || (y >= 33 && y < 49) || y >= 66;
+}
+
+Rgb optsPixel(int x, int y)
+{
+    return {static_cast<Uint8>(255 - x), static_cast<Uint8>(y),
+            static_cast<Uint8>(stripRow(y) ? 0xc0 : 0x80)};
+}
+
+void writePng(const std::string& path, int w, int h, Rgb (*pixel)(int, int))
+{
+    std::vector<Uint8> rgb;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgb c = pixel(x, y);
+            rgb.insert(rgb.end(), {c.r, c.g, c.b});
+        }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = w;
+    image.height = h;
+    image.format = PNG_FORMAT_RGB;
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr))
+        << path;
+}
+
+// 16-bit stereo silence at 44.1 kHz.
+void writeWav(const std::string& path, int ms)
+{
+    auto le = [](std::string& s, Uint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    Uint32 data = 44100 * 4 * ms / 1000;
+    std::string wav = "RIFF";
+    le(wav, 36 + data, 4);
+    wav += "WAVEfmt ";
+    le(wav, 16, 4);
+    le(wav, 1, 2);          // PCM
+    le(wav, 2, 2);          // stereo
+    le(wav, 44100, 4);
+    le(wav, 44100 * 4, 4);  // bytes per second
+    le(wav, 4, 2);          // bytes per frame
+    le(wav, 16, 2);
+    wav += "data";
+    le(wav, data, 4);
+    wav.append(data, '\0');
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(wav.data(), 1, wav.size(), f);
+    std::fclose(f);
+}
+
+// A folder with img/menu.png, img/menu-opts.png and snd/menu-opt.wav, less
+// the one named in `leaveOut`.
+std::string menuFolder(const std::string& leaveOut = "")
+{
+    std::string dir = makeTempDir();
+    mkdir((dir + "/img").c_str(), 0700);
+    mkdir((dir + "/snd").c_str(), 0700);
+    if (leaveOut != "img/menu.png")
+        writePng(dir + "/img/menu.png", 320, 240, bgPixel);
+    if (leaveOut != "img/menu-opts.png")
+        writePng(dir + "/img/menu-opts.png", kOptsW, kOptsH, optsPixel);
+    if (leaveOut != "snd/menu-opt.wav")
+        writeWav(dir + "/snd/menu-opt.wav", 200);
+    return dir;
+}
+
+Rgb screenPixel(int x, int y)
+{
+    const auto* row = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch;
+    Uint32 v;
+    std::memcpy(&v, row + 4 * x, 4);
+    Rgb c;
+    SDL_GetRGB(v, screen->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
+struct Area {
+    int x, y, w, h;
+    bool has(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// Where the highlight of each entry goes on the screen, and the row of the
+// strip it starts from.
+Area highlightArea(int entry, int optsW = kOptsW, int optsH = kOptsH)
+{
+    int y = 78 + 33 * entry;
+    int h = entry == 2 ? optsH - 66 : 16;
+    return {63, y, std::min(optsW, 320 - 63), h};
+}
+
+// Checks the whole screen: the background, with the strips of `entries`
+// (highlight areas) on top of it and the rectangle `poisoned` in magenta.
+// Returns a description of the first wrong pixel, or "".
+std::string screenDiff(std::initializer_list<int> entries, Area poisoned = {0, 0, 0, 0})
+{
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            Rgb want = bgPixel(x, y);
+            for (int e : entries) {
+                Area a = highlightArea(e);
+                if (a.has(x, y))
+                    want = optsPixel(x - 63, 33 * e + (y - a.y));
+            }
+            if (poisoned.has(x, y))
+                want = {255, 0, 255};
+            Rgb got = screenPixel(x, y);
+            if (!(got == want) && wrong++ == 0)
+                first = "at (" + std::to_string(x) + "," + std::to_string(y) + ") want " +
+                        str(want) + " got " + str(got);
+        }
+    return wrong ? std::to_string(wrong) + " wrong pixels, first " + first : "";
+}
+
+void fill(Area a, Uint8 r, Uint8 g, Uint8 b)
+{
+    SDL_Rect rect = {static_cast<Sint16>(a.x), static_cast<Sint16>(a.y),
+                     static_cast<Uint16>(a.w), static_cast<Uint16>(a.h)};
+    SDL_FillRect(screen, &rect, SDL_MapRGB(screen->format, r, g, b));
+}
+
+void expectRect(const SDL_Rect& r, Area a)
+{
+    EXPECT_EQ(r.x, a.x);
+    EXPECT_EQ(r.y, a.y);
+    EXPECT_EQ(r.w, a.w);
+    EXPECT_EQ(r.h, a.h);
+}
+
+// SDL with dummy devices, the mixer as the program opens it, and a 32-bit
+// screen, in a folder with the menu's fixtures.
+int startMedia(const std::string& folder)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (chdir(folder.c_str()) != 0)
+        return 1;
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
+        return 1;
+    if (initSound() != 0)
+        return 1;
+    screen = SDL_SetVideoMode(320, 240, 32, 0);
+    return screen ? 0 : 1;
+}
+
+void stopMedia()
+{
+    Mix_CloseAudio();
+    SDL_Quit();
+    screen = nullptr;
+}
+
+std::vector<std::string> menuLines(const std::string& out)
+{
+    std::vector<std::string> lines = splitLines(out);
+    // initSound's version line is not the menu's.
+    if (!lines.empty() && lines[0].rfind("Compiled with SDL_mixer", 0) == 0)
+        lines.erase(lines.begin());
+    return lines;
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::fflush(stdout);
+        testing::internal::CaptureStdout();
+        int rc = startMedia(menuFolder());
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(rc, 0) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { stopMedia(); }
+
+    void SetUp() override
+    {
+        numPlayers = 2;
+        quitFlag = 0;
+        ballType = 0;
+    }
+
+    // Runs showMenu; returns its result and leaves its output in `out`.
+    int runMenu()
+    {
+        std::fflush(stdout);
+        testing::internal::CaptureStdout();
+        int rc = showMenu();
+        std::fflush(stdout);
+        out = testing::internal::GetCapturedStdout();
+        return rc;
+    }
+
+    std::string out;
+};
+
+// ---------------------------------------------------------------------------
+// Keys: which entry gets chosen, after how many passes.
+
+struct KeyCase {
+    const char* name;
+    std::vector<Keys> keys;
+    int numPlayers; // what the chosen entry sets
+    int ballType = 0;
+};
+
+const KeyCase kKeyCases[] = {
+    {"return at once chooses one player", {{SDLK_RETURN}}, 1},
+    {"left ctrl at once chooses one player", {{SDLK_LCTRL}}, 1},
+    {"down held at opening is ignored", {{SDLK_DOWN}, {SDLK_DOWN}, {SDLK_RETURN}}, 1},
+    {"up held at opening is ignored", {{SDLK_UP}, {SDLK_UP}, {SDLK_RETURN}}, 1},
+    {"down after letting go moves", {{SDLK_DOWN}, {}, {SDLK_DOWN}, {SDLK_RETURN}}, 2},
+    {"held down moves once", {{}, {SDLK_DOWN}, {SDLK_DOWN}, {SDLK_DOWN}, {SDLK_RETURN}}, 2},
+    {"down straight to up does not move again",
+     {{}, {SDLK_DOWN}, {SDLK_UP}, {SDLK_UP}, {SDLK_RETURN}}, 2},
+    {"up from the first entry reaches quit", {{}, {SDLK_UP}, {SDLK_LCTRL}}, 0},
+    {"up twice reaches two players", {{}, {SDLK_UP}, {}, {SDLK_UP}, {SDLK_RETURN}}, 2},
+    {"down twice reaches quit", {{}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {SDLK_RETURN}}, 0},
+    {"down from quit wraps to one player",
+     {{}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {SDLK_RETURN}}, 1},
+    {"up and down together move down", {{}, {SDLK_UP, SDLK_DOWN}, {SDLK_RETURN}}, 2},
+    {"choose and move in one pass takes the entry before the move",
+     {{}, {SDLK_DOWN, SDLK_RETURN}}, 1},
+    {"escape does nothing", {{SDLK_ESCAPE}, {SDLK_ESCAPE}, {SDLK_RETURN}}, 1},
+    {"tab does not move the highlight", {{}, {SDLK_TAB}, {}, {SDLK_TAB}, {SDLK_RETURN}}, 1, 2},
+};
+
+TEST_F(MenuTest, KeysChooseTheHighlightedEntry)
+{
+    for (const KeyCase& c : kKeyCases) {
+        SCOPED_TRACE(c.name);
+        play(c.keys);
+        numPlayers = 7;
+        ballType = 0;
+        EXPECT_EQ(runMenu(), 0);
+        EXPECT_EQ(numPlayers, c.numPlayers);
+        EXPECT_EQ(quitFlag, 1);
+        EXPECT_FALSE(ranOut);
+        EXPECT_EQ(passes, c.keys.size()); // the menu ends in the choosing pass
+        EXPECT_EQ(ballType, c.ballType);
+        EXPECT_EQ(menuLines(out), (std::vector<std::string>{"Showing menu now", "Exiting menu."}));
+        EXPECT_EQ(bgMenu, nullptr);
+        EXPECT_EQ(menuOpts, nullptr);
+    }
+}
+
+TEST_F(MenuTest, TabCountsEveryPassItIsHeld)
+{
+    struct {
+        int start;
+        std::vector<Keys> keys;
+        int end;
+    } cases[] = {
+        {0, {{SDLK_TAB}, {SDLK_TAB}, {SDLK_RETURN}}, 2},
+        {1, {{SDLK_TAB}, {SDLK_TAB}, {SDLK_TAB, SDLK_RETURN}}, 0}, // the choosing pass counts
+        {3, {{SDLK_TAB, SDLK_RETURN}}, 0},                           // 3 wraps to 0
+        {2, {{SDLK_TAB}, {}, {SDLK_TAB}, {SDLK_TAB}, {SDLK_TAB}, {SDLK_TAB}, {SDLK_RETURN}}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        play(c.keys);
+        ballType = c.start;
+        EXPECT_EQ(runMenu(), 0);
+        EXPECT_EQ(ballType, c.end);
+        EXPECT_EQ(numPlayers, 1);
+        EXPECT_EQ(passes, c.keys.size());
+    }
+}
+
+TEST_F(MenuTest, EveryMenuStartsOnTheFirstEntry)
+{
+    play({{}, {SDLK_DOWN}, {SDLK_RETURN}});
+    runMenu();
+    EXPECT_EQ(numPlayers, 2);
+    // Down still held from before: the latch starts set again.
+    play({{SDLK_DOWN}, {SDLK_DOWN, SDLK_RETURN}});
+    runMenu();
+    EXPECT_EQ(numPlayers, 1);
+    EXPECT_EQ(passes, 2u);
+}
+
+TEST_F(MenuTest, WindowCloseRequestsAreDrained)
+{
+    int pending = -1;
+    play({{}, {}, {SDLK_RETURN}}, [&](size_t pass) {
+        if (pass == 0) {
+            // Pushed after this pass's drain: the next pass must drop it.
+            SDL_Event quit;
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        if (pass == 1)
+            pending = SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS);
+    });
+    EXPECT_EQ(runMenu(), 0);
+    EXPECT_EQ(pending, 0);
+    EXPECT_EQ(passes, 3u);
+}
+
+// ---------------------------------------------------------------------------
+// The screen, pass by pass.
+
+TEST_F(MenuTest, HighlightFollowsTheMovesOnScreen)
+{
+    // Left over from a game: the menu paints its whole background first.
+    fill({0, 0, 320, 240}, 255, 0, 255);
+    // After each pass the screen shows this entry's highlight.
+    const int shown[] = {0, 2, 2, 0, 0, 1, 1, 1};
+    std::vector<std::string> diffs(9, "not looked at");
+    play({{}, {SDLK_UP}, {}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {SDLK_DOWN}, {}, {SDLK_RETURN}},
+         [&](size_t pass) {
+             // Before pass 0 the first highlight is drawn already.
+             if (pass < 9)
+                 diffs[pass] = screenDiff({pass == 0 ? 0 : shown[pass - 1]});
+         });
+    runMenu();
+    for (size_t i = 0; i < diffs.size(); ++i)
+        EXPECT_EQ(diffs[i], "") << "before pass " << i;
+}
+
+TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
+{
+    // A sample long enough to be still playing when the menu ends.
+    writeWav("snd/menu-opt.wav", 1000);
+    Uint32 start = SDL_GetTicks();
+    std::vector<int> playing;
+    play({{}, {SDLK_DOWN}, {}, {SDLK_DOWN, SDLK_RETURN}}, [&](size_t pass) {
+        if (pass == 2)
+            playing.push_back(Mix_Playing(2));
+    });
+    EXPECT_EQ(runMenu(), 0);
+    EXPECT_EQ(playing, std::vector<int>{1}); // on channel 2
+    // The move in the choosing pass started the sample again: the menu
+    // waits in 100 ms steps until it is over.
+    EXPECT_GE(delays.size(), 1u);
+    for (Uint32 d : delays)
+        EXPECT_EQ(d, 100u);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    // The dummy audio device takes its first buffers at once, so the wait
+    // is somewhat shorter than the sample.
+    EXPECT_GE(SDL_GetTicks() - start, 500u);
+    EXPECT_EQ(numPlayers, 2);
+    writeWav("snd/menu-opt.wav", 200);
+}
+
+TEST_F(MenuTest, NoSoundNoWait)
+{
+    play({{SDLK_RETURN}});
+    runMenu();
+    EXPECT_TRUE(delays.empty());
+}
+
+TEST_F(MenuTest, AMoveSoundThatFailsIsReportedAndTheMenuGoesOn)
+{
+    // With two channels there is no channel 2 to play on.
+    Mix_AllocateChannels(2);
+    play({{}, {SDLK_DOWN}, {SDLK_DOWN}, {SDLK_RETURN}});
+    int rc = runMenu();
+    Mix_AllocateChannels(4);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(numPlayers, 2); // the highlight moved, once: the latch was set
+    std::vector<std::string> lines = menuLines(out);
+    ASSERT_EQ(lines.size(), 4u) << out;
+    EXPECT_EQ(lines[0], "Showing menu now");
+    EXPECT_EQ(lines[1].rfind("Mix_SetPosition: ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "Mix_PlayChannel: " + lines[1].substr(17));
+    EXPECT_EQ(lines[3], "Exiting menu.");
+}
+
+// ---------------------------------------------------------------------------
+// switchOption on its own, with the menu's pictures loaded by hand.
+
+class SwitchOptionTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        bgMenu = IMG_Load("img/menu.png");
+        menuOpts = IMG_Load("img/menu-opts.png");
+        ASSERT_NE(bgMenu, nullptr);
+        ASSERT_NE(menuOpts, nullptr);
+        // The menu's own start: the whole background, through dest.
+        src = dest = {0, 0, 320, 240};
+        SDL_UpperBlit(bgMenu, &src, screen, &dest);
+    }
+    void TearDown() override
+    {
+        SDL_FreeSurface(bgMenu);
+        SDL_FreeSurface(menuOpts);
+        bgMenu = menuOpts = nullptr;
+    }
+};
+
+TEST_F(SwitchOptionTest, EachEntryTakesItsStripToItsPlace)
+{
+    for (int entry = 0; entry < 3; ++entry) {
+        SCOPED_TRACE(entry);
+        switchOption(entry);
+        EXPECT_EQ(screenDiff({entry}), "");
+        Area strip = highlightArea(entry);
+        expectRect(src, {0, 33 * entry, kOptsW, strip.h});
+        expectRect(dest, strip);
+    }
+}
+
+TEST_F(SwitchOptionTest, ErasesWhatDestHolds)
+{
+    switchOption(0);
+    // Something else was drawn through dest since: the next call erases
+    // that rectangle, not the old highlight.
+    Area stray = {10, 20, 30, 40};
+    fill(stray, 255, 0, 255);
+    dest = {10, 20, 30, 40};
+    switchOption(1);
+    EXPECT_EQ(screenDiff({0, 1}), "");
+
+    // Now dest holds entry 1's rectangle: that is erased, and a stray
+    // spot elsewhere stays.
+    fill(stray, 255, 0, 255);
+    switchOption(2);
+    EXPECT_EQ(screenDiff({0, 2}, stray), "");
+}
+
+TEST_F(SwitchOptionTest, AStripCutAtTheRightEdgeIsErasedAsDrawn)
+{
+    SDL_FreeSurface(menuOpts);
+    writePng("img/wide-opts.png", 300, kOptsH, optsPixel);
+    menuOpts = IMG_Load("img/wide-opts.png");
+    ASSERT_NE(menuOpts, nullptr);
+    switchOption(1);
+    // 63 + 300 runs past the screen; the blit wrote back what it drew.
+    expectRect(dest, {63, 111, 320 - 63, 16});
+    switchOption(0);
+    expectRect(dest, {63, 78, 320 - 63, 16});
+    for (int x = 63; x < 320; ++x) {
+        ASSERT_EQ(screenPixel(x, 111), bgPixel(x, 111)) << x;
+        ASSERT_EQ(screenPixel(x, 78), optsPixel(x - 63, 0)) << x;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Assets that do not load, each in a child process of its own.
+
+TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
+{
+    struct {
+        const char* file;
+        bool broken; // there but not a picture or sound
+        const char* line;
+    } cases[] = {
+        {"img/menu.png", false, "Unable to load a necessary PNG file."},
+        {"img/menu-opts.png", false, "Unable to load a necessary PNG file."},
+        {"snd/menu-opt.wav", false, "Unable to load a necessary sound file."},
+        {"img/menu.png", true, "Unable to load a necessary PNG file."},
+        {"snd/menu-opt.wav", true, "Unable to load a necessary sound file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.broken ? " broken" : " missing"));
+        std::string dir = menuFolder(c.file);
+        if (c.broken) {
+            FILE* f = std::fopen((dir + "/" + c.file).c_str(), "wb");
+            std::fputs("not what the name says\n", f);
+            std::fclose(f);
+        }
+        ChildResult r = runInChild({}, "", [&] {
+            if (startMedia(dir) != 0)
+                return 100;
+            fill({0, 0, 320, 240}, 255, 0, 255);
+            numPlayers = 2;
+            play({});
+            int rc = showMenu();
+            if (numPlayers != 0)
+                rc += 10;
+            if (passes != 0)
+                rc += 20; // the menu ran
+            for (int y = 0; y < 240; ++y)
+                for (int x = 0; x < 320; ++x)
+                    if (!(screenPixel(x, y) == Rgb{255, 0, 255}))
+                        return rc + 40; // something was drawn
+            if (bgMenu || menuOpts)
+                rc += 80;
+            return rc;
+        });
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(menuLines(r.output), (std::vector<std::string>{"Showing menu now", c.line}));
+    }
+}
+
+} // namespace

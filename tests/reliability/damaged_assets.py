@@ -1,0 +1,169 @@
+#!/usr/bin/python3
+"""Every asset file damaged in every way a player's disk can damage it.
+
+Runs the whole program (scripted keyboard, its own clock, dummy video and
+audio) once per case, in a folder holding a copy of img/ and snd/ with one
+file replaced, and checks its lines and exit status. A case that crashes,
+hangs or prints anything else fails.
+
+usage: damaged_assets.py PROGRAM SOURCE_DIR
+"""
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+PROGRAM, SOURCE = sys.argv[1], sys.argv[2]
+
+MIXER = "Compiled with SDL_mixer version: "
+SHUTDOWN = ["SDL, SDL_mixer, and TTF have been shut down.", "Quorvel is exiting normally."]
+# Into a one-player game, out with Escape, down to the quit entry.
+KEYS = "none*2,return,none*20,escape,none*5,down,none*2,down,none*2,return"
+WHOLE_RUN = ["Showing menu now", "Exiting menu.", "Showing menu now", "Exiting menu."] + SHUTDOWN
+
+
+def png(width, height, rgba=(255, 0, 255, 255)):
+    """A small valid RGBA picture of one colour."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    row = b"\0" + bytes(rgba) * width
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(row * height))
+            + chunk(b"IEND", b""))
+
+
+# What the program says when each file does not load, after its first line.
+def fails_to_load(name):
+    if name == "img/hyperfont.ttf":
+        return (1, ["Error loading font. *", "Some errors occurred during initialization."])
+    if name in ("img/menu.png", "img/menu-opts.png"):
+        return (0, ["Showing menu now", "Unable to load a necessary PNG file."] + SHUTDOWN)
+    if name == "snd/menu-opt.wav":
+        return (0, ["Showing menu now", "Unable to load a necessary sound file."] + SHUTDOWN)
+    if name in ("img/game.png", "img/game-sprites.png"):
+        return (1, ["Showing menu now", "Exiting menu.", "Unable to load a necessary PNG file.",
+                    "Error loading images. Aborting."])
+    if name == "snd/bounce.wav":
+        return (1, ["Showing menu now", "Exiting menu.", "Mix_LoadWAV error occurred: *",
+                    "Error loading sounds. Aborting."])
+    raise ValueError(name)
+
+
+FILES = ["img/hyperfont.ttf", "img/game.png", "img/game-sprites.png", "img/menu.png",
+         "img/menu-opts.png", "snd/bounce.wav", "snd/menu-opt.wav"]
+
+
+def damage_empty(path):
+    open(path, "wb").close()
+
+
+def damage_truncated(path):
+    data = open(path, "rb").read()
+    open(path, "wb").write(data[: len(data) // 2])
+
+
+def damage_random(path):
+    size = os.path.getsize(path)
+    rnd = random.Random(path.encode() + b"random")
+    open(path, "wb").write(bytes(rnd.getrandbits(8) for _ in range(size)))
+
+
+def damage_directory(path):
+    os.remove(path)
+    os.mkdir(path)
+
+
+def replace_with(data):
+    def damage(path):
+        open(path, "wb").write(data)
+    return damage
+
+
+DAMAGES = [("empty", damage_empty), ("truncated", damage_truncated),
+           ("random bytes", damage_random), ("a directory", damage_directory)]
+
+# Where the two SDL 1.2 implementations load a damaged file differently, the
+# table gives the outcome of each.
+COMPAT = "sdl12-compat" in os.environ.get("LD_LIBRARY_PATH", "")
+
+# (file, damage, how, expected status, expected lines after the mixer's line)
+CASES = []
+for name in FILES:
+    for how, damage in DAMAGES:
+        status, lines = fails_to_load(name)
+        if name == "img/hyperfont.ttf" and how == "truncated":
+            # FreeType reads a font's tables as it needs them: the first half
+            # of the file opens, and the game draws whatever digits it can.
+            status, lines = 0, WHOLE_RUN
+        if name.endswith(".wav") and how == "truncated" and COMPAT:
+            # The SDL2-based library loads a WAV whose data chunk is cut
+            # short, and plays what is there; classic SDL refuses the file.
+            status, lines = 0, WHOLE_RUN
+        CASES.append((name, how, damage, status, lines))
+# Pictures that load but are smaller than the program expects: it keeps
+# running, the blits clip, and the whole scripted run ends normally.
+CASES.append(("img/game-sprites.png", "1x1 picture", replace_with(png(1, 1)), 0, WHOLE_RUN))
+CASES.append(("img/menu-opts.png", "40 rows only", replace_with(png(180, 40)), 0, WHOLE_RUN))
+CASES.append(("img/menu-opts.png", "1x1 picture", replace_with(png(1, 1)), 0, WHOLE_RUN))
+CASES.append(("img/menu.png", "1x1 picture", replace_with(png(1, 1)), 0, WHOLE_RUN))
+CASES.append(("img/game.png", "1x1 picture", replace_with(png(1, 1)), 0, WHOLE_RUN))
+
+
+
+def matches(lines, expected):
+    if len(lines) != len(expected):
+        return False
+    for got, want in zip(lines, expected):
+        if want.endswith("*"):
+            if not got.startswith(want[:-1]) or len(got) <= len(want) - 1:
+                return False
+        elif got != want:
+            return False
+    return True
+
+
+def run_case(name, how, damage, status, expected):
+    work = tempfile.mkdtemp(prefix="quorvel-damaged-")
+    try:
+        for folder in ("img", "snd"):
+            shutil.copytree(os.path.join(SOURCE, folder), os.path.join(work, folder))
+        damage(os.path.join(work, name))
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
+                   QUORVEL_KEYS=KEYS)
+        env.pop("DISPLAY", None)
+        try:
+            proc = subprocess.run([PROGRAM], cwd=work, env=env, capture_output=True,
+                                  text=True, errors="replace", timeout=60)
+        except subprocess.TimeoutExpired:
+            return "hung"
+        lines = proc.stdout.splitlines()
+        problems = []
+        if proc.returncode != status:
+            problems.append("status %d, expected %d" % (proc.returncode, status))
+        if not lines or not lines[0].startswith(MIXER):
+            problems.append("first line is not the mixer's")
+        elif not matches(lines[1:], expected):
+            problems.append("lines differ")
+        if problems:
+            return "; ".join(problems) + "\n    got: %r\n    expected: %r\n    stderr: %s" % (
+                lines[1:], expected, proc.stderr[-2000:])
+        return None
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+failures = 0
+for name, how, damage, status, expected in CASES:
+    problem = run_case(name, how, damage, status, expected)
+    print("%-5s %s, %s" % ("ok" if problem is None else "FAIL", name, how))
+    if problem:
+        print("    " + problem)
+        failures += 1
+print("%d cases, %d failed" % (len(CASES), failures))
+sys.exit(1 if failures else 0)
