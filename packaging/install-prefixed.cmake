@@ -1,0 +1,33 @@
+# Run by `cmake --install` (and by CPack): writes the files that name the
+# installed command, the desktop entry and the man page, for the prefix of
+# this install. DESTDIR is a staging folder only, so it never gets into them.
+# Set by the caller: QUORVEL_PACKAGING_DIR, QUORVEL_WORK_DIR, QUORVEL_APP_ID,
+# QUORVEL_VERSION.
+
+set(prefix "${CMAKE_INSTALL_PREFIX}")
+string(REGEX REPLACE "/+$" "" prefix "${prefix}")
+set(QUORVEL_PREFIX "${prefix}")
+set(QUORVEL_LAUNCHER "${prefix}/games/quorvel")
+
+# A folder of this install's own, so installs for other prefixes may run at
+# the same time.
+string(RANDOM LENGTH 16 tag)
+set(work "${QUORVEL_WORK_DIR}/install-${tag}")
+file(MAKE_DIRECTORY "${work}")
+
+configure_file("${QUORVEL_PACKAGING_DIR}/quorvel.desktop.in"
+  "${work}/${QUORVEL_APP_ID}.desktop" @ONLY)
+configure_file("${QUORVEL_PACKAGING_DIR}/quorvel.6.in" "${work}/quorvel.6" @ONLY)
+# -n leaves the name and time out, so the same page gives the same bytes.
+execute_process(COMMAND gzip -9nc "${work}/quorvel.6"
+  OUTPUT_FILE "${work}/quorvel.6.gz"
+  RESULT_VARIABLE gzip_result)
+if(NOT gzip_result EQUAL 0)
+  message(FATAL_ERROR "gzip failed on the man page: ${gzip_result}")
+endif()
+
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE
+  FILES "${work}/${QUORVEL_APP_ID}.desktop")
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/man/man6" TYPE FILE
+  FILES "${work}/quorvel.6.gz")
+file(REMOVE_RECURSE "${work}")

@@ -1,0 +1,246 @@
+// The tree `cmake --install` lays out, for the prefixes /usr and /usr/local,
+// installed with DESTDIR by the package_install fixture.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "paths.h"
+#include "proc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> prefixes = {"/usr", "/usr/local"};
+
+std::string desktopName()
+{
+    return paths::appId() + ".desktop";
+}
+
+unsigned mode(const fs::path& path)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return 0;
+    return st.st_mode & 07777;
+}
+
+// The value of `key=` in a desktop entry, or "(missing)".
+std::string desktopValue(const std::string& text, const std::string& key)
+{
+    for (const auto& line : splitLines(text))
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    return "(missing)";
+}
+
+unsigned bigEndian32(const std::string& bytes, size_t at)
+{
+    unsigned value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+// e_type of an ELF file (1 relocatable, 2 executable, 3 shared or PIE), or -1.
+int elfType(const fs::path& path)
+{
+    std::string bytes = readFile(path);
+    if (bytes.size() < 18 || bytes.compare(0, 4, "\x7f" "ELF") != 0)
+        return -1;
+    // Little-endian on every machine the .deb is built for.
+    return static_cast<unsigned char>(bytes[16]) | static_cast<unsigned char>(bytes[17]) << 8;
+}
+
+std::string gunzip(const fs::path& path)
+{
+    return run({"gzip", "-dc", path.string()}).out;
+}
+
+// Regular files below `dir`, as paths relative to it.
+std::set<std::string> filesBelow(const fs::path& dir)
+{
+    std::set<std::string> files;
+    if (!fs::is_directory(dir))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file())
+            files.insert(fs::relative(entry.path(), dir).string());
+    return files;
+}
+
+}  // namespace
+
+TEST(InstalledTree, PutsEachFileWhereDebiansGamesGoWithItsMode)
+{
+    struct Case {
+        const char* path;
+        unsigned mode;
+    };
+    const Case cases[] = {
+        {"games/quorvel", 0755},
+        {"lib/games/quorvel/quorvel", 0755},
+        {"lib/games/quorvel/game.o", 0644},
+        {"lib/games/quorvel/main.o", 0644},
+        {"share/games/quorvel/img/hyperfont.ttf", 0644},
+        {"share/games/quorvel/img/game.png", 0644},
+        {"share/games/quorvel/img/game-sprites.png", 0644},
+        {"share/games/quorvel/img/menu.png", 0644},
+        {"share/games/quorvel/img/menu-opts.png", 0644},
+        {"share/games/quorvel/snd/bounce.wav", 0644},
+        {"share/games/quorvel/snd/menu-opt.wav", 0644},
+        {"share/icons/hicolor/48x48/apps/quorvel.png", 0644},
+        {"share/icons/hicolor/128x128/apps/quorvel.png", 0644},
+        {"share/man/man6/quorvel.6.gz", 0644},
+    };
+    for (const auto& prefix : prefixes) {
+        fs::path tree = paths::tree(prefix);
+        for (const auto& c : cases) {
+            fs::path path = tree / c.path;
+            SCOPED_TRACE(path.string());
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+            EXPECT_EQ(mode(path), c.mode);
+        }
+        for (const auto& name : {"share/applications/" + desktopName(),
+                                 "share/metainfo/" + paths::appId() + ".metainfo.xml"}) {
+            SCOPED_TRACE((tree / name).string());
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(tree / name)));
+            EXPECT_EQ(mode(tree / name), 0644u);
+        }
+        for (const char* dir : {"games", "lib/games/quorvel", "share/games/quorvel/img",
+                                "share/games/quorvel/snd", "share/applications", "share/man/man6"})
+            EXPECT_EQ(mode(tree / dir), 0755u) << tree / dir;
+    }
+}
+
+TEST(InstalledTree, DataFoldersHoldExactlyTheRepositorysFiles)
+{
+    for (const char* folder : {"img", "snd"}) {
+        std::set<std::string> ours = filesBelow(paths::source / folder);
+        ASSERT_FALSE(ours.empty()) << folder;
+        for (const auto& prefix : prefixes) {
+            fs::path installed = paths::tree(prefix) / "share/games/quorvel" / folder;
+            EXPECT_EQ(filesBelow(installed), ours) << installed;
+            for (const auto& name : ours)
+                EXPECT_TRUE(readFile(installed / name) == readFile(paths::source / folder / name))
+                    << installed / name << " differs from the repository's";
+        }
+    }
+}
+
+TEST(InstalledTree, ObjectModulesAreTheBuildsRelocatableObjects)
+{
+    for (const auto& prefix : prefixes) {
+        fs::path dir = paths::tree(prefix) / "lib/games/quorvel";
+        for (const char* name : {"game.o", "main.o"}) {
+            SCOPED_TRACE((dir / name).string());
+            EXPECT_EQ(elfType(dir / name), 1);
+            EXPECT_TRUE(readFile(dir / name) == readFile(paths::build / "modules" / name));
+        }
+        int program = elfType(dir / "quorvel");
+        EXPECT_TRUE(program == 2 || program == 3) << "e_type " << program;
+    }
+}
+
+TEST(InstalledTree, LauncherIsOneShScriptForEveryPrefixAndNamesNoFolder)
+{
+    std::string usr = readFile(paths::tree("/usr") / "games/quorvel");
+    std::string local = readFile(paths::tree("/usr/local") / "games/quorvel");
+    EXPECT_EQ(usr, local);
+    EXPECT_EQ(usr.rfind("#!/bin/sh\n", 0), 0u);
+    EXPECT_EQ(usr.find(paths::installs.string()), std::string::npos);
+    EXPECT_EQ(usr.find("/usr"), std::string::npos);
+    EXPECT_NE(usr.find("exec "), std::string::npos);
+    RunResult syntax = run({"sh", "-n", (paths::tree("/usr") / "games/quorvel").string()});
+    EXPECT_EQ(syntax.status, 0) << syntax.err;
+}
+
+TEST(InstalledTree, DesktopEntryValidatesAndStartsThePrefixsLauncher)
+{
+    ASSERT_NE(paths::appId(), "") << "not exactly one desktop entry";
+    for (const auto& prefix : prefixes) {
+        fs::path path = paths::tree(prefix) / "share/applications" / desktopName();
+        SCOPED_TRACE(path.string());
+        RunResult check = run({"desktop-file-validate", path.string()});
+        EXPECT_EQ(check.status, 0);
+        EXPECT_EQ(check.out + check.err, "");
+
+        std::string text = readFile(path);
+        EXPECT_EQ(desktopValue(text, "Type"), "Application");
+        EXPECT_EQ(desktopValue(text, "Exec"), prefix + "/games/quorvel");
+        EXPECT_EQ(desktopValue(text, "TryExec"), prefix + "/games/quorvel");
+        EXPECT_EQ(desktopValue(text, "Categories"), "Game;ArcadeGame;");
+        EXPECT_EQ(desktopValue(text, "Icon"), "quorvel");
+        EXPECT_EQ(desktopValue(text, "Terminal"), "false");
+        EXPECT_EQ(text.find(paths::installs.string()), std::string::npos);
+    }
+}
+
+TEST(InstalledTree, IconsAreTheGeneratorsHicolorPngsAtTheirSizes)
+{
+    for (unsigned size : {48u, 128u}) {
+        std::string dir = "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                          "/apps/quorvel.png";
+        std::string ours = readFile(paths::source / dir);
+        ASSERT_GE(ours.size(), 24u) << "the asset generator's " << dir << " is missing";
+        EXPECT_EQ(ours.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+        EXPECT_EQ(ours.compare(12, 4, "IHDR"), 0);
+        EXPECT_EQ(bigEndian32(ours, 16), size);
+        EXPECT_EQ(bigEndian32(ours, 20), size);
+        for (const auto& prefix : prefixes)
+            EXPECT_TRUE(readFile(paths::tree(prefix) / "share" / dir) == ours) << prefix << " " << dir;
+    }
+}
+
+TEST(InstalledTree, MetainfoValidatesAndNamesTheDesktopEntry)
+{
+    for (const auto& prefix : prefixes) {
+        fs::path path = paths::tree(prefix) / "share/metainfo" / (paths::appId() + ".metainfo.xml");
+        SCOPED_TRACE(path.string());
+        RunResult check = run({"appstreamcli", "validate", "--no-net", path.string()});
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+        std::string text = readFile(path);
+        EXPECT_NE(text.find("<id>" + paths::appId() + "</id>"), std::string::npos);
+        EXPECT_NE(text.find("<launchable type=\"desktop-id\">" + desktopName() + "</launchable>"),
+                  std::string::npos);
+        EXPECT_TRUE(fs::exists(paths::tree(prefix) / "share/applications" / desktopName()));
+    }
+}
+
+TEST(InstalledTree, WholeTreeValidatesWithItsDesktopEntry)
+{
+    // Checks the metainfo against the desktop entry it names, in the tree.
+    for (const auto& prefix : prefixes) {
+        RunResult check = run({"appstreamcli", "validate-tree", "--no-net",
+                               paths::tree(prefix).string()});
+        EXPECT_EQ(check.status, 0) << prefix << "\n" << check.out << check.err;
+    }
+}
+
+TEST(InstalledTree, ManPageIsSectionSixAndNamesThePrefixsFiles)
+{
+    for (const auto& prefix : prefixes) {
+        fs::path path = paths::tree(prefix) / "share/man/man6/quorvel.6.gz";
+        SCOPED_TRACE(path.string());
+        std::string page = gunzip(path);
+        ASSERT_FALSE(page.empty());
+        EXPECT_EQ(page.rfind(".TH QUORVEL 6 ", 0), 0u);
+        EXPECT_NE(page.find(prefix + "/games/quorvel\n"), std::string::npos);
+        EXPECT_NE(page.find(prefix + "/share/games/quorvel/img/\n"), std::string::npos);
+        EXPECT_EQ(page.find(paths::installs.string()), std::string::npos);
+
+        RunResult name = run({"lexgrog", path.string()});
+        EXPECT_NE(name.out.find("\"quorvel - "), std::string::npos) << name.out << name.err;
+        RunResult render = run({"sh", "-c", "gzip -dc \"$1\" | groff -man -Tutf8 -ww -z", "sh",
+                                path.string()});
+        EXPECT_EQ(render.status, 0);
+        EXPECT_EQ(render.err, "");
+    }
+}
