@@ -301,17 +301,6 @@ std::string fixtureDir()
     return theFixtureDir;
 }
 
-std::string makeTempDir()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base ? base : "/tmp") + "/quorvel-game-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) == nullptr)
-        std::abort();
-    return buf.data();
-}
-
 void writeFixture(const std::string& dir, const std::string& which)
 {
     if (which == "game")
@@ -383,33 +372,6 @@ void freePictures()
         SDL_FreeSurface(sprites);
     bgGame = nullptr;
     sprites = nullptr;
-}
-
-ChildResult runInChild(const std::string& cwd, const std::function<int()>& body)
-{
-    std::fflush(stdout);
-    std::string outPath = makeTempDir() + "/stdout";
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, 1);
-        close(fd);
-        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-        if (chdir(cwd.c_str()) != 0)
-            _exit(120);
-        int rc = body();
-        std::fflush(stdout);
-        _exit(rc);
-    }
-    ChildResult result;
-    int wstatus = 0;
-    if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
-        result.status = WEXITSTATUS(wstatus);
-    std::ifstream in(outPath);
-    for (std::string line; std::getline(in, line);)
-        result.lines.push_back(line);
-    std::filesystem::remove_all(std::filesystem::path(outPath).parent_path());
-    return result;
 }
 
 std::vector<std::string> captureOutput(const std::function<void()>& body)

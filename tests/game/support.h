@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "child.h"
+
 namespace fake {
 
 extern Uint32 now;      // what SDL_GetTicks returns
@@ -74,9 +76,10 @@ void press(std::initializer_list<SDLKey> held); // exactly these keys held
 
 } // namespace fake
 
-// The fixture folder (the tests' working directory) and a fresh empty one.
+// The fixture folder (the tests' working directory). A fresh empty folder
+// comes from makeTempDir, and runInChild runs a piece of a test in a child
+// process with its output captured (child.h).
 std::string fixtureDir();
-std::string makeTempDir();
 // Writes fixture files into dir: "game" (img/game.png), "sprites"
 // (img/game-sprites.png), "bounce" (snd/bounce.wav).
 void writeFixture(const std::string& dir, const std::string& which);
@@ -102,14 +105,6 @@ Px at(int x, int y); // the screen pixel at (x, y)
 // the fixture pictures loaded; returns false if they did not load.
 bool loadPictures();
 void freePictures();
-
-// Runs body in a child process in folder cwd with its standard output
-// captured; status is the exit status, or -1 when the child did not exit.
-struct ChildResult {
-    int status = -1;
-    std::vector<std::string> lines;
-};
-ChildResult runInChild(const std::string& cwd, const std::function<int()>& body);
 
 // Runs body in this process with standard output going to a file, and
 // returns the lines it printed.

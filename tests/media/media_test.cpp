@@ -42,8 +42,6 @@ int __wrap_SDL_ShowCursor(int toggle)
 
 namespace {
 
-const char* const kUnset = "\x01unset";
-
 bool compatSdl()
 {
     // The SDL2-based implementation reports 1.2.50 and up.

@@ -9,13 +9,19 @@
 #include <vector>
 
 struct ChildResult {
-    int status = -1;     // exit status; -1 when the child did not exit normally
-    std::string output;  // everything it wrote to standard output
+    int status = -1;                // exit status; -1 when the child did not exit normally
+    std::string output;             // everything it wrote to standard output
+    std::vector<std::string> lines; // the same, line by line
 };
 
-// Variables named in env are set; a value of nullptr-like "\x01unset" unsets.
+// The value that unsets a variable in runInChild's env.
+extern const char* const kUnset;
+
+// Runs body in a child, in folder cwd (unless empty), with the variables in
+// env set (or unset) first; body's result is the child's exit status.
 ChildResult runInChild(const std::map<std::string, std::string>& env, const std::string& cwd,
                        const std::function<int()>& body);
+ChildResult runInChild(const std::string& cwd, const std::function<int()>& body);
 
 // A fresh empty folder under the system's temporary folder.
 std::string makeTempDir();

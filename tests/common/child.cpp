@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+const char* const kUnset = "\x01unset";
 
 ChildResult runInChild(const std::map<std::string, std::string>& env, const std::string& cwd,
                        const std::function<int()>& body)
@@ -18,7 +21,7 @@ ChildResult runInChild(const std::map<std::string, std::string>& env, const std:
         close(fd);
         std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
         for (const auto& [name, value] : env) {
-            if (value == "\x01unset")
+            if (value == kUnset)
                 unsetenv(name.c_str());
             else
                 setenv(name.c_str(), value.c_str(), 1);
@@ -40,7 +43,14 @@ ChildResult runInChild(const std::map<std::string, std::string>& env, const std:
             result.output.append(buf, n);
         std::fclose(f);
     }
+    result.lines = splitLines(result.output);
+    std::filesystem::remove_all(std::filesystem::path(outPath).parent_path());
     return result;
+}
+
+ChildResult runInChild(const std::string& cwd, const std::function<int()>& body)
+{
+    return runInChild({}, cwd, body);
 }
 
 std::string makeTempDir()
