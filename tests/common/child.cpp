@@ -53,6 +53,27 @@ ChildResult runInChild(const std::string& cwd, const std::function<int()>& body)
     return runInChild({}, cwd, body);
 }
 
+namespace {
+
+// Every folder made here goes when the test process ends, and only then:
+// a child that ends with exit() runs this too, and must leave them alone.
+struct TempDirs {
+    std::vector<std::string> made;
+    pid_t owner = getpid();
+    ~TempDirs()
+    {
+        if (getpid() != owner)
+            return;
+        for (const std::string& dir : made) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    }
+};
+TempDirs tempDirs;
+
+} // namespace
+
 std::string makeTempDir()
 {
     const char* base = std::getenv("TMPDIR");
@@ -61,6 +82,7 @@ std::string makeTempDir()
     buf.push_back('\0');
     if (mkdtemp(buf.data()) == nullptr)
         std::abort();
+    tempDirs.made.push_back(buf.data());
     return buf.data();
 }
 

@@ -23,7 +23,8 @@ ChildResult runInChild(const std::map<std::string, std::string>& env, const std:
                        const std::function<int()>& body);
 ChildResult runInChild(const std::string& cwd, const std::function<int()>& body);
 
-// A fresh empty folder under the system's temporary folder.
+// A fresh empty folder under the system's temporary folder, removed with
+// everything in it when the test process ends.
 std::string makeTempDir();
 
 std::vector<std::string> splitLines(const std::string& text);
