@@ -1,5 +1,6 @@
 #include "init.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "sound.h"
@@ -24,6 +25,11 @@ int initGame()
         std::printf("Couldn't initialize SDL: %s\n", SDL_GetError());
         return 1;
     }
+    // Mend: SDL turns SIGINT and SIGTERM into a quit event, which the program
+    // drops like every window-close request, so neither Ctrl-C nor a session
+    // ending could stop it. Both keep their default action instead.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     if (initSound() != 0) {
         std::puts("Error during sound init.");
         return 1;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -100,6 +101,20 @@ TEST(StartUp, Succeeds)
     });
     EXPECT_EQ(r.status, 30); // 0 from initGame, a display and the font
     EXPECT_EQ(splitLines(r.output), std::vector<std::string>{mixerVersionLine()});
+}
+
+TEST(StartUp, InterruptAndTerminateStillEndTheProcess)
+{
+    for (int sig : {SIGINT, SIGTERM}) {
+        ChildResult r = runInChild(devices("dummy", "dummy"), folderWithFont(), [sig] {
+            if (initGame() != 0)
+                return 1;
+            std::raise(sig);
+            SDL_Delay(100);
+            return 0; // the signal was turned into an event nobody reads
+        });
+        EXPECT_EQ(r.status, -1) << "signal " << sig << " did not end the process";
+    }
 }
 
 TEST(StartUp, QuitGameSaysSoOnce)
