@@ -141,33 +141,36 @@ int loadImages()
     return 0;
 }
 
+namespace {
+
+// Loads snd/bounce.wav into one effect record played on `channel`, at full
+// volume, centred, once. 0 on success; 1 after printing the error line.
+int loadBounce(SND_Data& sound, int channel)
+{
+    // The mixer closes the file stream itself.
+    sound.chunk = Mix_LoadWAV_RW(SDL_RWFromFile("snd/bounce.wav", "rb"), 1);
+    if (sound.chunk == nullptr) {
+        std::printf("Mix_LoadWAV error occurred: %s\n", SDL_GetError());
+        return 1;
+    }
+    sound.volume = 255;
+    sound.distance = 0;
+    sound.angle = 0;
+    sound.channel = channel;
+    sound.loops = 0;
+    return 0;
+}
+
+} // namespace
+
 int loadSounds()
 {
     // Two loads of one file: each effect has its own sample and its own
-    // channel, so a paddle hit and a wall bounce can sound together. The
-    // mixer closes each file stream itself.
-    hitSound.chunk = Mix_LoadWAV_RW(SDL_RWFromFile("snd/bounce.wav", "rb"), 1);
-    if (hitSound.chunk == nullptr) {
-        std::printf("Mix_LoadWAV error occurred: %s\n", SDL_GetError());
+    // channel, so a paddle hit and a wall bounce can sound together. A
+    // failed second load leaves the first loaded: the process ends right after.
+    if (loadBounce(hitSound, 1) != 0)
         return 1;
-    }
-    hitSound.channel = 1;
-    hitSound.loops = 0;
-    hitSound.angle = 0;
-    hitSound.distance = 0;
-    hitSound.volume = 255;
-
-    wallSound.chunk = Mix_LoadWAV_RW(SDL_RWFromFile("snd/bounce.wav", "rb"), 1);
-    if (wallSound.chunk == nullptr) {
-        std::printf("Mix_LoadWAV error occurred: %s\n", SDL_GetError());
-        return 1;
-    }
-    wallSound.volume = 255;
-    wallSound.distance = 0;
-    wallSound.channel = 2;
-    wallSound.loops = 0;
-    wallSound.angle = 0;
-    return 0;
+    return loadBounce(wallSound, 2);
 }
 
 void resetAll()

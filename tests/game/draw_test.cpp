@@ -15,12 +15,7 @@ class Drawing : public testing::Test {
 protected:
     void SetUp() override
     {
-        fake::reset();
-        Players[0].reset();
-        Players[1].reset();
-        ballType = 0;
-        initPlayers();
-        quitFlag = 0;
+        newCourt();
         ASSERT_TRUE(loadPictures());
     }
 

@@ -11,16 +11,6 @@
 
 namespace {
 
-void newCourt()
-{
-    fake::reset();
-    Players[0].reset();
-    Players[1].reset();
-    ballType = 0;
-    initPlayers();
-    quitFlag = 0;
-}
-
 struct KeyCase {
     std::vector<SDLKey> held;
     double left;

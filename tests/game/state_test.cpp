@@ -13,15 +13,10 @@ namespace {
 // step at `start`.
 void newGameAt(Uint32 start)
 {
-    fake::reset();
+    newCourt();
     if (hitSound.chunk == nullptr) {
         ASSERT_EQ(loadSounds(), 0);
     }
-    Players[0].reset();
-    Players[1].reset();
-    ballType = 0;
-    initPlayers();
-    quitFlag = 0;
     fake::now = start;
     resetGame = 1;
     updateState();
@@ -46,10 +41,7 @@ TEST(FrameClock, FirstStepCounts30msAndLaterStepsTheTimeBetweenReadings)
 
 TEST(FrameClock, SecondReadingIsTheOneThatCounts)
 {
-    fake::reset();
-    Players[0].reset();
-    Players[1].reset();
-    initPlayers();
+    newCourt();
     fake::now = 1000;
     fake::tickStep = 5; // the clock moves on 5 ms between the two readings
     resetGame = 1;

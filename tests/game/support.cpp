@@ -359,6 +359,16 @@ Px at(int x, int y)
     return {'?', r, g};
 }
 
+void newCourt()
+{
+    fake::reset();
+    Players[0].reset();
+    Players[1].reset();
+    ballType = 0;
+    initPlayers();
+    quitFlag = 0;
+}
+
 bool loadPictures()
 {
     return loadImages() == 0;

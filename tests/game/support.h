@@ -101,8 +101,11 @@ Px court(int x, int y);
 Px ink();
 Px at(int x, int y); // the screen pixel at (x, y)
 
-// Puts both paddles and the ball where a new game starts (ball style 0), with
-// the fixture pictures loaded; returns false if they did not load.
+// Both paddles and the ball where a new game starts (ball style 0), quitFlag
+// 0, and the test's clock and keyboard back at their start.
+void newCourt();
+
+// Loads the fixture pictures; false if they did not load.
 bool loadPictures();
 void freePictures();
 

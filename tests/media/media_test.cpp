@@ -100,7 +100,7 @@ TEST(StartUp, Succeeds)
         return rc;
     });
     EXPECT_EQ(r.status, 30); // 0 from initGame, a display and the font
-    EXPECT_EQ(splitLines(r.output), std::vector<std::string>{mixerVersionLine()});
+    EXPECT_EQ(r.lines, std::vector<std::string>{mixerVersionLine()});
 }
 
 TEST(StartUp, InterruptAndTerminateStillEndTheProcess)
@@ -126,7 +126,7 @@ TEST(StartUp, QuitGameSaysSoOnce)
         return SDL_WasInit(SDL_INIT_EVERYTHING) == 0 && TTF_WasInit() == 0 ? 0 : 2;
     });
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(splitLines(r.output),
+    EXPECT_EQ(r.lines,
               (std::vector<std::string>{mixerVersionLine(),
                                         "SDL, SDL_mixer, and TTF have been shut down."}));
 }
@@ -135,7 +135,7 @@ TEST(StartUp, FontMissing)
 {
     ChildResult r = runInChild(devices("dummy", "dummy"), makeTempDir(), startUpState);
     EXPECT_EQ(r.status, 11); // failed, with the display set and no font
-    EXPECT_EQ(splitLines(r.output),
+    EXPECT_EQ(r.lines,
               (std::vector<std::string>{mixerVersionLine(),
                                         "Error loading font. Couldn't open img/hyperfont.ttf"}));
 }
@@ -147,7 +147,7 @@ TEST(StartUp, NoAudioDevice)
     env["SDL_DISKAUDIOFILE"] = "/nonexistent/quorvel/audio.raw";
     ChildResult r = runInChild(env, folderWithFont(), startUpState);
     EXPECT_EQ(r.status, 1); // no display mode set, no font opened
-    EXPECT_EQ(splitLines(r.output),
+    EXPECT_EQ(r.lines,
               (std::vector<std::string>{mixerVersionLine(),
                                         "Mix_OpenAudio error: Couldn't open "
                                         "/nonexistent/quorvel/audio.raw",
@@ -158,7 +158,7 @@ TEST(StartUp, AudioDriverThatDoesNotExist)
 {
     ChildResult r = runInChild(devices("dummy", "nosuchdriver"), folderWithFont(), startUpState);
     EXPECT_EQ(r.status, 1);
-    std::vector<std::string> lines = splitLines(r.output);
+    std::vector<std::string> lines = r.lines;
     if (compatSdl()) {
         // The SDL2-based library refuses the driver in SDL_Init itself.
         EXPECT_EQ(lines, std::vector<std::string>{
@@ -174,7 +174,7 @@ TEST(StartUp, NoVideoDevice)
 {
     ChildResult r = runInChild(devices("nosuchdriver", "dummy"), folderWithFont(), startUpState);
     EXPECT_EQ(r.status, 1);
-    std::vector<std::string> lines = splitLines(r.output);
+    std::vector<std::string> lines = r.lines;
     ASSERT_EQ(lines.size(), 1u) << r.output;
     EXPECT_EQ(lines[0], compatSdl() ? "Couldn't initialize SDL: nosuchdriver not available"
                                     : "Couldn't initialize SDL: No available video device");
@@ -191,7 +191,7 @@ TEST(StartUp, DisplayRefusesTheMode)
         return rc;
     });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(splitLines(r.output),
+    EXPECT_EQ(r.lines,
               (std::vector<std::string>{
                   mixerVersionLine(), "Unable to set video mode: test display refuses every mode"}));
 }
@@ -264,7 +264,7 @@ TEST(Sound, PlayFailuresPrintTheirLine)
         return rc;
     });
     EXPECT_EQ(r.status, 0);
-    std::vector<std::string> lines = splitLines(r.output);
+    std::vector<std::string> lines = r.lines;
     ASSERT_EQ(lines.size(), 4u) << r.output;
     EXPECT_EQ(lines[1], "--"); // a good play prints nothing
     EXPECT_EQ(lines[2].rfind("Mix_SetPosition: ", 0), 0u) << lines[2];

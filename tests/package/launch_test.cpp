@@ -100,7 +100,7 @@ TEST_P(InstalledLauncher, ShowsTheMenuAndItsQuitEntryEndsWithStatusZero)
     options.env["SDL_VIDEODRIVER"] = "x11";
     options.env["SDL_AUDIODRIVER"] = "dummy";
     // Read by the sanitizer build only.
-    options.env["LSAN_OPTIONS"] = "suppressions=" + (paths::source / "tests/package/lsan.supp").string();
+    options.env["LSAN_OPTIONS"] = "suppressions=" + (paths::source / "tests/common/lsan.supp").string();
     std::vector<std::string> argv;
     switch (c.start) {
     case Start::DesktopCommand: {

@@ -9,6 +9,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "child.h" // makeTempDir, splitLines
+
 struct RunOptions {
     std::map<std::string, std::string> env;  // added to (or replacing) the tests' own
     std::string cwd;                         // empty: the tests' own
@@ -59,6 +61,4 @@ private:
     std::string display_;
 };
 
-std::string makeTempDir();
 std::string readFile(const std::string& path);
-std::vector<std::string> splitLines(const std::string& text);

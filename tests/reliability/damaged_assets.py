@@ -14,8 +14,11 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import zlib
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from quorvel_e2e import make_folder  # noqa: E402
 
 PROGRAM, SOURCE = sys.argv[1], sys.argv[2]
 
@@ -129,10 +132,8 @@ def matches(lines, expected):
 
 
 def run_case(name, how, damage, status, expected):
-    work = tempfile.mkdtemp(prefix="quorvel-damaged-")
+    work = make_folder(SOURCE)
     try:
-        for folder in ("img", "snd"):
-            shutil.copytree(os.path.join(SOURCE, folder), os.path.join(work, folder))
         damage(os.path.join(work, name))
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
                    QUORVEL_KEYS=KEYS)

@@ -13,10 +13,10 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb import Xvfb  # noqa: E402
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from quorvel_e2e import Xvfb, make_folder  # noqa: E402
 
 PROGRAM, SOURCE, SUPP, LOGS = sys.argv[1:5]
 KEYS = ("none*2,return,none*80,escape,none*5,down,none*2,return,none*80,escape,"
@@ -24,12 +24,10 @@ KEYS = ("none*2,return,none*80,escape,none*5,down,none*2,return,none*80,escape,"
 
 os.makedirs(LOGS, exist_ok=True)
 log = os.path.join(LOGS, "memcheck.log")
-work = tempfile.mkdtemp(prefix="quorvel-memcheck-")
+work = make_folder(SOURCE)
 try:
-    for folder in ("img", "snd"):
-        shutil.copytree(os.path.join(SOURCE, folder), os.path.join(work, folder))
     with Xvfb() as x:
-        env = dict(os.environ, DISPLAY=x.display, SDL_VIDEODRIVER="x11",
+        env = dict(os.environ, DISPLAY=x.name, SDL_VIDEODRIVER="x11",
                    SDL_AUDIODRIVER="dummy", QUORVEL_KEYS=KEYS,
                    # No session bus on a test machine: without this, SDL2
                    # (under libsdl1.2-compat) starts dbus-launch to find one.
