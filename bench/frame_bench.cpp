@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // One frame of a one-player game: input, simulation step, win check and
 // drawing with the page flip, on SDL's dummy drivers with a 32-bit screen and
 // the pictures and sounds from img/ and snd/. The computer plays a left

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 # Run by CPack once the package's files are staged: the score font is Debian
 # fonts-pc's Px_IBM_VGA8.ttf, so the package links to that file (and depends
 # on fonts-pc) instead of carrying a second copy. A plain install keeps the

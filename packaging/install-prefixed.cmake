@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 # Run by `cmake --install` (and by CPack): writes the files that name the
 # installed command, the desktop entry and the man page, for the prefix of
 # this install. DESTDIR is a staging folder only, so it never gets into them.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 # Starts Quorvel from its data folder: the game reads img/ and snd/ relative
 # to its working directory. Every path follows from where this script lies,
 # <prefix>/games/quorvel, so the one script serves any prefix and any staging

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // ball: the one ball, its serve delay, movement, wall bounces and the points
 // it reports when it leaves the court.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "collide.h"
 
 // Every comparison is made in int, so sums such as x + w never wrap.

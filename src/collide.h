@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // collide: strict point-in-rectangle tests. A is the container, B the
 // rectangle whose point is tested; a point on an edge of A is outside.
 #pragma once

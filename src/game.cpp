@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // game: one game from loading its assets to its end screen. The frame loop
 // runs input, simulation, win check and drawing, in that order, until
 // quitFlag is set.

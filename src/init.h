@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // init: the program's shared state, media start-up and shutdown, and the
 // placement of paddles and ball at the start of every game.
 #pragma once

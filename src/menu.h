@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // menu: the main menu with its three entries and the ball-style choice.
 #pragma once
 

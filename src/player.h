@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // player: one paddle. Fields are public; the game's free functions read and
 // write them directly.
 #pragma once

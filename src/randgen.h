@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // randgen: the program's one source of randomness, a 32-bit linear
 // congruential generator seeded once from the clock.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // sound: opens the mixer once and plays positioned effects described by
 // SND_Data records. The records belong to the modules that play them.
 #pragma once

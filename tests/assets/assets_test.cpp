@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The committed assets: the generator reproduces them byte for byte, and each
 // holds what the game and the menu take from it, at the places they take it.
 #include "art.h"  // pal::menuEntry, the colour the menu draws its entries in

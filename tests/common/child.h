@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Runs a piece of a test in a child process, with its own environment,
 // working directory and captured standard output, so that SDL start-up and
 // its failures never touch the test runner itself.

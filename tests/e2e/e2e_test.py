@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 """End-to-end tests of quorvel: the real program in an X server of its own,
 driven by real key presses, checked by its output, its exit status and
 screenshots compared with the game's own pictures.

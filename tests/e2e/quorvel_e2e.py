@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 """Runs the real quorvel program in an X server of its own and drives it the
 way a player does: key presses through xdotool, pictures through
 ImageMagick's import, standard output from a file.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Drawing, checked pixel by pixel on the 32-bit screen: every fixture pixel
 // names the sheet or court pixel it is, so a screen pixel tells where it was
 // copied from.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The input step: keys to paddle speeds, Escape, the event queue, and the
 // computer opponent.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // startGame from its assets to its release: the frame loop and its wait, the
 // ways a game ends, the drain and the release order, failed assets.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // A recorded session: one one-player game through the real startGame, keys
 // from a scripted timeline, time from the test's clock, one trace line per
 // frame compared with the committed tests/game/data/session.trace.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The simulation step and the win check: the frame clock, points, wall and
 // paddle bounces with their sounds, and the ball at the left edge.
 #include <gtest/gtest.h>

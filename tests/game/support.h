@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // What the game tests share: a media set-up on SDL's dummy drivers with a
 // real 32-bit screen, fixture pictures and sounds, a clock and a keyboard of
 // the test's own, hooks into every frame, and pixel checks.

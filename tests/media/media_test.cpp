@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Media start-up and shutdown, and sound output, each run in a child process.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The main menu on a dummy 32-bit display, with fixture pictures and a
 // fixture sound in a folder of its own, driven by a scripted keyboard.
 #include <gtest/gtest.h>

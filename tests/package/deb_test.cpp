@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The .deb that CPack built (the package_deb fixture): its name, control
 // fields and contents, and what it holds once unpacked.
 #include <gtest/gtest.h>

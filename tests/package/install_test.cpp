@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The tree `cmake --install` lays out, for the prefixes /usr and /usr/local,
 // installed with DESTDIR by the package_install fixture.
 #include <gtest/gtest.h>

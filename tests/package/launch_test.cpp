@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The installed launcher, started the ways a player starts it, from a folder
 // that is not the data folder, in a private X server: the menu shows, and its
 // quit entry (Up from the first entry, then Return) ends the program with

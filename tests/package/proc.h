@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Child processes for the package tests: commands run to their end with
 // their output kept, a game left running while keys are sent, and a private
 // X server.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 # Makes what the package tests look at, afresh each run (so nothing is left
 # over from an earlier build):
 #   MODE=install  installs the build twice, with DESTDIR, for the prefixes

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 """Every asset file damaged in every way a player's disk can damage it.
 
 Runs the whole program (scripted keyboard, its own clock, dummy video and

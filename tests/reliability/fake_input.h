@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // A keyboard and a clock of the test's own, put in place of SDL's with the
 // linker (--wrap=SDL_GetKeyState,--wrap=SDL_GetTicks,--wrap=SDL_Delay).
 // SDL_Delay advances the clock at once instead of sleeping; SDL_GetKeyState

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
 """The whole program under valgrind memcheck, in a real X server.
 
 A scripted session: the menu, a one-player game left with Escape, a

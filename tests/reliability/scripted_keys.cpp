@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The whole program with a scripted keyboard and a clock of its own, for
 // running it unattended: the damaged-asset table and the leak check.
 //

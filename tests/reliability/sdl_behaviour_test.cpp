@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // What the game relies on from SDL 1.2 itself, checked on whichever SDL 1.2
 // library the test runs against (classic 1.2.15 or the SDL2-based compat).
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Hundreds of whole games through the real game module, with random keys,
 // random frame lengths, rare stalls of seconds and one wrap of the 32-bit tick
 // counter. Every game must end; the court's limits, the scores and the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The pictures of the game: the court, the sprite sheet, the menu with its
 // highlight strips, and the application icon. Each function draws one file's
 // picture; the pieces they share (floor, walls, paddles, balls) are here too.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // A small RGBA drawing surface for the asset generator: straight (not
 // premultiplied) colour in doubles, "over" blending, and shapes with
 // supersampled edges. Only + - * / and sqrt are used on doubles, so the same

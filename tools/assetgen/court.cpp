@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // img/game.png: the court, 320 x 240. The ball bounces between rows 12 and
 // 228, so the top wall ends on row 11 and the bottom wall starts on row 229.
 // The scores are drawn in black at the top, from x 112 on the left and up to

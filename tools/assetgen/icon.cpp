@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The application icon: the court in a rounded square, drawn from shapes in
 // units of 1/48 of the icon, so every size is drawn rather than scaled.
 #include "art.h"

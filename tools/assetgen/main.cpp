@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // assetgen OUTDIR: writes every picture and sound of Quorvel below OUTDIR
 // (img/, snd/, icons/), copies the score font from Debian's fonts-pc and
 // writes its licence beside it. The same source always gives the same bytes.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // img/menu.png (320 x 240) and img/menu-opts.png. The menu copies strip i of
 // menu-opts.png, rows [33i, 33i + 16) (the last strip down to the bottom of
 // the picture), to x 63, y 78 + 33i of the screen, and erases it again by

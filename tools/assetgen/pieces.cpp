@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Pieces that several pictures share: floor, walls, paddles and balls.
 #include "art.h"
 

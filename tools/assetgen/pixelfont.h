@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The generator's own 5x7 pixel font (proportional: narrow glyphs such as I,
 // 1 and ! are narrower), and lettering drawn from it: scaled blocks with a
 // vertical colour ramp, a dark outline and a drop shadow.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // assetpreview ASSETDIR OUTDIR: puts the generated pictures together the way
 // the game and the menu blit them (same regions, same places, same score
 // font) and saves each screen as a BMP, for looking at the art without

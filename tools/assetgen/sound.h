@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The game's two sound effects, synthesized: 44.1 kHz, 16-bit, mono.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
 // img/game-sprites.png: every picture of a game at the place the program
 // takes it from.
 //   left paddle (1, 1, 11, 50), right paddle (25, 1, 11, 50)
