@@ -80,6 +80,10 @@ std::string readFile(const std::string& path)
     return text;
 }
 
+// A child's reporters, held here so that they never count as leaked
+// (volatile: stores that nothing reads would be left out).
+ReportToParent* volatile reporters[2];
+
 struct Failure {
     std::string file;
     int line;
@@ -152,8 +156,8 @@ ChildResult run(const ChildSetup& setup, const std::function<int()>& body,
         std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
         int report = open(reportPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         // Both live until the child ends: one for this thread, one for the others.
-        new ReportToParent(ReportToParent::INTERCEPT_ONLY_CURRENT_THREAD, report);
-        new ReportToParent(ReportToParent::INTERCEPT_ALL_THREADS, report);
+        reporters[0] = new ReportToParent(ReportToParent::INTERCEPT_ONLY_CURRENT_THREAD, report);
+        reporters[1] = new ReportToParent(ReportToParent::INTERCEPT_ALL_THREADS, report);
         for (const auto& [name, value] : setup.env) {
             if (value == kUnset)
                 unsetenv(name.c_str());
