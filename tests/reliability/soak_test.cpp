@@ -21,83 +21,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <set>
 #include <string>
 #include <unistd.h>
 
-#include "fake_input.h"
+#include "doubles.h"
 #include "game.h"
 #include "init.h"
 #include "randgen.h"
 #include "sound.h"
-
-#include <SDL_image.h>
-
-namespace {
-std::set<void*> liveSurfaces;
-std::set<void*> liveChunks;
-long surfacesMade = 0, surfacesFreed = 0, chunksMade = 0, chunksFreed = 0;
-long strangeFrees = 0;
-} // namespace
-
-extern "C" {
-SDL_Surface* __real_IMG_Load(const char* file);
-SDL_Surface* __real_TTF_RenderText_Solid(TTF_Font* f, const char* text, SDL_Color fg);
-void __real_SDL_FreeSurface(SDL_Surface* s);
-Mix_Chunk* __real_Mix_LoadWAV_RW(SDL_RWops* src, int freesrc);
-void __real_Mix_FreeChunk(Mix_Chunk* c);
-
-static SDL_Surface* made(SDL_Surface* s)
-{
-    if (s) {
-        liveSurfaces.insert(s);
-        ++surfacesMade;
-    }
-    return s;
-}
-
-SDL_Surface* __wrap_IMG_Load(const char* file)
-{
-    return made(__real_IMG_Load(file));
-}
-
-SDL_Surface* __wrap_TTF_RenderText_Solid(TTF_Font* f, const char* text, SDL_Color fg)
-{
-    return made(__real_TTF_RenderText_Solid(f, text, fg));
-}
-
-void __wrap_SDL_FreeSurface(SDL_Surface* s)
-{
-    if (s) {
-        if (liveSurfaces.erase(s))
-            ++surfacesFreed;
-        else
-            ++strangeFrees;
-    }
-    __real_SDL_FreeSurface(s);
-}
-
-Mix_Chunk* __wrap_Mix_LoadWAV_RW(SDL_RWops* src, int freesrc)
-{
-    Mix_Chunk* c = __real_Mix_LoadWAV_RW(src, freesrc);
-    if (c) {
-        liveChunks.insert(c);
-        ++chunksMade;
-    }
-    return c;
-}
-
-void __wrap_Mix_FreeChunk(Mix_Chunk* c)
-{
-    if (c) {
-        if (liveChunks.erase(c))
-            ++chunksFreed;
-        else
-            ++strangeFrees;
-    }
-    __real_Mix_FreeChunk(c);
-}
-}
 
 namespace {
 
@@ -151,7 +82,7 @@ void expectThat(bool ok, const std::string& what)
 
 // Once a frame, as the input step reads the keys: new keys now and then,
 // and the frame's length (which the frame's wait makes at least 30 ms).
-void onPoll(long)
+void onKeyRead()
 {
     ++pollsThisGame;
     if (uniform(0, 9) == 0) {
@@ -188,7 +119,7 @@ void onFlip()
         expectThat(TrovBall.pos.y >= 12 && TrovBall.pos.y <= 217,
                    "ball y " + std::to_string(TrovBall.pos.y) + " outside 12..217");
     for (SDL_Surface* s : scoreText)
-        expectThat(s == nullptr || liveSurfaces.count(s) == 1,
+        expectThat(s == nullptr || fake::isLive(s),
                    "a score text that is not a live surface");
 
     // A flip with no key reading since the last one is the end screen's.
@@ -228,8 +159,10 @@ Outcome playGame(long index)
     startTick = index % wrapEvery == 0
                     ? 0xFFFFFFFFu - static_cast<Uint32>(uniform(0, static_cast<int>(wrapLeadMs)))
                     : static_cast<Uint32>(rng());
+    fake::reset();
+    fake::onKeyRead = onKeyRead;
+    fake::onFlip = onFlip;
     fake::now = startTick;
-    fake::releaseAll();
     gameFrames = 0;
     framesAtFlip = 0;
     pollsThisGame = 0;
@@ -255,9 +188,10 @@ Outcome playGame(long index)
                "a sample still held after the game");
     expectThat(scoreText[0] == nullptr && scoreText[1] == nullptr,
                "a score text still held after the game");
-    expectThat(liveSurfaces.empty(),
-               std::to_string(liveSurfaces.size()) + " surfaces left after the game");
-    expectThat(liveChunks.empty(), std::to_string(liveChunks.size()) + " samples left after the game");
+    expectThat(fake::liveSurfaces() == 0,
+               std::to_string(fake::liveSurfaces()) + " surfaces left after the game");
+    expectThat(fake::liveChunks() == 0,
+               std::to_string(fake::liveChunks()) + " samples left after the game");
     return out;
 }
 
@@ -285,14 +219,11 @@ protected:
         ASSERT_GE(TTF_Init(), 0);
         font = TTF_OpenFont("img/hyperfont.ttf", 15);
         ASSERT_NE(font, nullptr);
-        fake::onPoll = onPoll;
-        fake::onFlip = onFlip;
     }
 
     static void TearDownTestSuite()
     {
-        fake::onPoll = nullptr;
-        fake::onFlip = nullptr;
+        fake::reset();
         Mix_CloseAudio();
         SDL_Quit();
         TTF_Quit();
@@ -300,9 +231,9 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_EQ(surfacesMade, surfacesFreed) << "surfaces made and freed";
-        EXPECT_EQ(chunksMade, chunksFreed) << "samples made and freed";
-        EXPECT_EQ(strangeFrees, 0) << "frees of something never made";
+        EXPECT_EQ(fake::counts.surfacesMade, fake::counts.surfacesFreed) << "surfaces made and freed";
+        EXPECT_EQ(fake::counts.chunksMade, fake::counts.chunksFreed) << "samples made and freed";
+        EXPECT_EQ(fake::counts.strayFrees, 0) << "frees of something not live";
     }
 };
 
