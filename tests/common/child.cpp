@@ -24,6 +24,7 @@ namespace {
 // The child writes its report to a file beside its captured output, one
 // record per write, so that records from several threads never mix:
 //   "F <line> <file length> <message length>\n" file message   a failed check
+//   "A ..." the same, for a fatal one (ASSERT_*)
 //   "R\n"                                                      the body returned
 void writeRecord(int fd, const std::string& record)
 {
@@ -40,9 +41,10 @@ void writeRecord(int fd, const std::string& record)
     }
 }
 
-void reportFailure(int fd, const std::string& file, int line, const std::string& message)
+void reportFailure(int fd, const std::string& file, int line, const std::string& message,
+                   bool fatal = false)
 {
-    writeRecord(fd, "F " + std::to_string(line) + " " + std::to_string(file.size()) + " " +
+    writeRecord(fd, std::string(fatal ? "A " : "F ") + std::to_string(line) + " " + std::to_string(file.size()) + " " +
                         std::to_string(message.size()) + "\n" + file + message);
 }
 
@@ -60,7 +62,7 @@ public:
         if (!result.failed())
             return;
         reportFailure(fd_, result.file_name() ? result.file_name() : "", result.line_number(),
-                      result.message());
+                      result.message(), result.fatally_failed());
     }
 
 private:
@@ -88,6 +90,7 @@ struct Failure {
     std::string file;
     int line;
     std::string message;
+    bool fatal = false;
 };
 
 // What the child's report says: its failed checks, and whether it returned.
@@ -106,13 +109,16 @@ bool readReport(const std::string& path, std::vector<Failure>& failures)
             returned = true;
             continue;
         }
+        char kind = 0;
         int line = 0;
         size_t fileLength = 0, messageLength = 0;
-        if (std::sscanf(head.c_str(), "F %d %zu %zu", &line, &fileLength, &messageLength) != 3 ||
+        if (std::sscanf(head.c_str(), "%c %d %zu %zu", &kind, &line, &fileLength,
+                        &messageLength) != 4 ||
+            (kind != 'F' && kind != 'A') ||
             at + fileLength + messageLength > text.size())
             break; // cut short: the child died while writing
         failures.push_back({text.substr(at, fileLength), line,
-                            text.substr(at + fileLength, messageLength)});
+                            text.substr(at + fileLength, messageLength), kind == 'A'});
         at += fileLength + messageLength;
     }
     return returned;
@@ -185,7 +191,7 @@ ChildResult run(const ChildSetup& setup, const std::function<int()>& body,
     }
     if (pid < 0) {
         failures.push_back({where.file_name(), static_cast<int>(where.line()),
-                            std::string("fork failed: ") + std::strerror(errno)});
+                            std::string("fork failed: ") + std::strerror(errno), false});
         return result;
     }
     int wstatus = 0;
@@ -206,7 +212,10 @@ ChildResult run(const ChildSetup& setup, const std::function<int()>& body,
 void addFailures(const std::vector<Failure>& failures)
 {
     for (const Failure& f : failures)
-        ADD_FAILURE_AT(f.file.c_str(), f.line) << "in the child process:\n" << f.message;
+        ADD_FAILURE_AT(f.file.c_str(), f.line)
+            << (f.fatal ? "in the child process, fatal (the rest of its function was skipped):\n"
+                        : "in the child process:\n")
+            << f.message;
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST(ChildProcess, FailedChecksAndEndingsBecomeFailuresHere)
              ADD_FAILURE() << "after a fatal failure the body goes on";
          },
          {{"points after start-up", "130", "30", "in the child process"},
-          {"a negative score", "seen < 0"}}},
+          {"a negative score", "seen < 0", "fatal"}}},
         {"a check that fails on another thread",
          {},
          [] { std::thread([] { EXPECT_EQ(2 + 2, 5) << "on the audio thread"; }).join(); },
