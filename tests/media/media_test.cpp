@@ -14,6 +14,7 @@
 
 #include "child.h"
 #include "init.h"
+#include "sdl_flavour.h"
 #include "sound.h"
 
 // The start-up test below can make SDL_SetVideoMode fail and watch the
@@ -44,12 +45,6 @@ int __wrap_SDL_ShowCursor(int toggle)
 }
 
 namespace {
-
-bool compatSdl()
-{
-    // The SDL2-based implementation reports 1.2.50 and up.
-    return SDL_Linked_Version()->patch >= 50;
-}
 
 std::string mixerVersionLine()
 {
@@ -161,7 +156,7 @@ TEST(StartUp, AudioDriverThatDoesNotExist)
     ChildResult r = runInChild(devices("dummy", "nosuchdriver"), folderWithFont(), startUpState);
     EXPECT_EQ(r.status, 1);
     std::vector<std::string> lines = r.lines;
-    if (compatSdl()) {
+    if (sdlIsCompat()) {
         // The SDL2-based library refuses the driver in SDL_Init itself.
         EXPECT_EQ(lines, std::vector<std::string>{
                              "Couldn't initialize SDL: Audio target 'nosuchdriver' not available"});
@@ -178,7 +173,7 @@ TEST(StartUp, NoVideoDevice)
     EXPECT_EQ(r.status, 1);
     std::vector<std::string> lines = r.lines;
     ASSERT_EQ(lines.size(), 1u) << r.output;
-    EXPECT_EQ(lines[0], compatSdl() ? "Couldn't initialize SDL: nosuchdriver not available"
+    EXPECT_EQ(lines[0], sdlIsCompat() ? "Couldn't initialize SDL: nosuchdriver not available"
                                     : "Couldn't initialize SDL: No available video device");
 }
 
