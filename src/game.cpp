@@ -80,10 +80,10 @@ void startGame()
         std::puts("Error loading sounds. Aborting.");
         std::exit(1);
     }
-    quitFlag = 0; // the menu leaves it at 1
+    quitFlag = quitRunning; // the menu leaves it at quitMenuDone
     resetAll();
 
-    while (quitFlag == 0) {
+    while (quitFlag == quitRunning) {
         // The frame begins before its input is read.
         Uint32 frameStart = SDL_GetTicks();
         updateInputs();
@@ -94,9 +94,9 @@ void startGame()
         waitOutFrame(frameStart);
     }
 
-    if (quitFlag == 1) {
+    if (quitFlag == quitLeftWon) {
         drawGameOver(0);
-    } else if (quitFlag == 2) {
+    } else if (quitFlag == quitRightWon) {
         drawGameOver(1);
     } else {
         // Kept from the game's history: the game never starts music, so this
@@ -230,7 +230,7 @@ void updateInputs()
 
     // The rest of the frame still runs; a win in it outranks the abandon.
     if (keys[SDLK_ESCAPE])
-        quitFlag = -1;
+        quitFlag = quitAbandoned;
 }
 
 void aiUpdate()
@@ -308,9 +308,9 @@ void checkWinConditions()
     // The right side is asked last, so it would win a tie; quitFlag is
     // never cleared here, and a win outranks an Escape in the same frame.
     if (Players[0].getScore() >= winningScore)
-        quitFlag = 1;
+        quitFlag = quitLeftWon;
     if (Players[1].getScore() >= winningScore)
-        quitFlag = 2;
+        quitFlag = quitRightWon;
 }
 
 void drawScreen()

@@ -25,8 +25,15 @@ extern SDL_Surface* scoreText[2]; // last rendered scores, left and right; each 
 extern SDL_Rect src;
 extern SDL_Rect dest;
 
-// 0 keep running; 1 menu done or left side won; 2 right side won; -1 abandoned.
+// How the menu and the game loop end: one of the values below.
 extern int quitFlag;
+// The values of quitFlag. 1 means "done" to the menu and "the left side won"
+// to a game; it has a name for each.
+inline constexpr int quitRunning = 0;    // keep running
+inline constexpr int quitMenuDone = 1;   // the menu: an entry was chosen
+inline constexpr int quitLeftWon = 1;    // a game: the left side has won
+inline constexpr int quitRightWon = 2;   // a game: the right side has won
+inline constexpr int quitAbandoned = -1; // a game: left with Escape
 extern int numPlayers; // 0 quit, 1 against the computer, 2 two players
 extern int ballType;   // ball style 0 to 3
 extern float timeScaler; // the last frame's length in units of 60 ms

@@ -94,7 +94,7 @@ int showMenu()
     SDL_UpperBlit(bgMenu, &src, screen, &dest);
     switchOption(0);
 
-    quitFlag = 0;
+    quitFlag = quitRunning;
     int entry = 0;
     // Starts set: a move key still held when the menu opens does nothing
     // until both move keys have been let go.
@@ -112,7 +112,7 @@ int showMenu()
         // Chosen from the entry highlighted before this pass's move.
         if (keys[SDLK_RETURN] || keys[SDLK_LCTRL]) {
             numPlayers = kEntryPlayers[entry];
-            quitFlag = 1;
+            quitFlag = quitMenuDone;
         }
 
         // Every pass while Tab is held counts; Tab has no latch.
@@ -139,7 +139,7 @@ int showMenu()
         }
 
         SDL_Flip(screen);
-        if (quitFlag != 0)
+        if (quitFlag != quitRunning)
             break;
     }
 

@@ -217,7 +217,8 @@ def game_cpu_use(c):
 
 def failures(compat):
     unusable_audio = "/nonexistent/quorvel/audio.raw"
-    menu_failed = [SHUT_DOWN, EXITING]
+    # A menu that cannot load its own assets shuts the media down and fails.
+    menu_failed = [SHUT_DOWN]
     return {
         "font-missing": dict(
             leave_out=["img/hyperfont.ttf"],
@@ -244,14 +245,14 @@ def failures(compat):
                    START_FAILED], status=1),
         "menu-background-missing": dict(
             leave_out=["img/menu.png"],
-            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=0),
+            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=1),
         "menu-highlights-missing": dict(
             leave_out=["img/menu-opts.png"],
-            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=0),
+            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=1),
         "menu-sound-missing": dict(
             leave_out=["snd/menu-opt.wav"],
             lines=[MIXER_LINE, SHOWING, "Unable to load a necessary sound file."] + menu_failed,
-            status=0),
+            status=1),
         # A game's assets fail once the menu has chosen a game.
         "game-court-missing": dict(
             leave_out=["img/game.png"], play=True,
@@ -272,15 +273,15 @@ def failures(compat):
 
 
 def failure_case(row):
-    spec = failures(compat_sdl())[row]
+    case = failures(compat_sdl())[row]
 
     def body(c):
-        if spec.get("play"):
+        if case.get("play"):
             c.first_menu()
             c.q.key("Return")
-        c.finish(spec["status"], spec["lines"])
-    run("failure-" + row, body, leave_out=spec.get("leave_out", ()),
-        env_changes=spec.get("env"), display=spec.get("display", True))
+        c.finish(case["status"], case["lines"])
+    run("failure-" + row, body, leave_out=case.get("leave_out", ()),
+        env_changes=case.get("env"), display=case.get("display", True))
 
 
 CASES = {
