@@ -43,6 +43,8 @@ int initGame()
         std::printf("Unable to set video mode: %s\n", SDL_GetError());
         return 1;
     }
+    // Mend: the window is titled, so a window list or a dock can name it.
+    SDL_WM_SetCaption("Quorvel", "Quorvel");
     if (TTF_Init() < 0) {
         std::printf("Error initializing TTF library. %s\n", SDL_GetError());
         return 1;

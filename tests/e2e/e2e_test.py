@@ -183,6 +183,37 @@ def game_plays_to_its_end(c):
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
 
 
+def window_property(c, name):
+    """One property of the program's window as xprop prints it, after "= "."""
+    out = c.xvfb.run("xprop", "-id", c.q.window, name)
+    if " = " not in out:
+        raise AssertionError("the window has no %s: xprop said %r" % (name, out))
+    return out.split(" = ", 1)[1].strip()
+
+
+def desktop_entry_key(key):
+    path = os.path.join(SOURCE, "packaging", "quorvel.desktop.in")
+    with open(path) as f:
+        for line in f:
+            if line.startswith(key + "="):
+                return line.strip().split("=", 1)[1]
+    raise AssertionError("%s has no %s= line" % (path, key))
+
+
+def window_title_and_class(c):
+    """The window's title, and a class that the desktop entry names, so a
+    dock groups the window under the game's icon."""
+    c.first_menu()
+    expect_equal(window_property(c, "WM_NAME"), '"Quorvel"', "window title (WM_NAME)")
+    wm_class = window_property(c, "WM_CLASS")
+    print("WM_CLASS of the window: " + wm_class)
+    startup_class = desktop_entry_key("StartupWMClass")
+    expect_equal(wm_class, '"%s", "%s"' % (startup_class, startup_class),
+                 "WM_CLASS (instance, class) against the desktop entry's StartupWMClass")
+    c.quit_from_menu()
+    c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
+
+
 CPU_LIMIT = 0.10  # of one core, while a game runs
 
 # Under libsdl1.2-compat, SDL2 draws each flip through OpenGL, which in Xvfb
@@ -290,6 +321,7 @@ CASES = {
     "two-player-paddles": two_player_paddles,
     "game-plays-to-its-end": game_plays_to_its_end,
     "game-cpu-use": game_cpu_use,
+    "window-title-and-class": window_title_and_class,
 }
 CASE_ENV = {"game-cpu-use": CPU_CASE_ENV}
 
