@@ -48,15 +48,14 @@ constexpr SDL_Rect gameOverBanner = {49, 1, 349, 27};
 
 void playOrSay(SND_Data* sound)
 {
-    // A sound that does not play never stops the game; playSound has
-    // printed its own line, this is the second.
+    // Quirk: a sound that does not play never stops the game, and it is
+    // reported twice: playSound has printed its own line, this is the second.
     if (playSound(sound) != 0)
         std::printf("Mix_PlayChannel: %s\n", SDL_GetError());
 }
 
 // Renders one score into scoreText[side], freeing the surface it replaces.
-// Mend: null when the text did not render; that score is then left out of
-// this frame, nothing sizes or blits it, and the next frame tries again.
+// Null when the text did not render (drawHUD then leaves that score out).
 SDL_Surface* renderScore(int side)
 {
     char text[16]; // any int written with "%i"
@@ -72,6 +71,8 @@ SDL_Surface* renderScore(int side)
 
 void startGame()
 {
+    // Quirk: a game whose assets do not load ends the whole process here,
+    // with status 1, without the media shutdown and its line.
     if (loadImages() != 0) {
         std::puts("Error loading images. Aborting.");
         std::exit(1);
@@ -90,7 +91,8 @@ void startGame()
         updateState();
         checkWinConditions();
         drawScreen();
-        // Mend: without this wait a frame is too short for anything to move.
+        // Mend: every frame lasts at least minFrameMs; without this wait a
+        // frame is too short for anything to move.
         waitOutFrame(frameStart);
     }
 
@@ -99,12 +101,15 @@ void startGame()
     } else if (quitFlag == quitRightWon) {
         drawGameOver(1);
     } else {
-        // Kept from the game's history: the game never starts music, so this
-        // fade has nothing to act on.
+        // Quirk: an abandoned game asks the mixer to fade out music, but the
+        // game never starts any, so the call does nothing and returns at
+        // once. It stays so that leaving a game makes the same calls into
+        // the mixer as it always has; taking it out would change nothing.
         Mix_FadeOutMusic(abandonFadeMs);
     }
 
-    // Nothing is freed while a sound of the last frames still plays.
+    // Quirk: the game returns to the menu only once every sound has died
+    // away; nothing is freed while a sound of the last frames still plays.
     while (Mix_Playing(-1) > 0)
         SDL_Delay(drainPollMs);
 
@@ -167,9 +172,10 @@ int loadBounce(SND_Data& sound, int channel)
 
 int loadSounds()
 {
-    // Two loads of one file: each effect has its own sample and its own
-    // channel, so a paddle hit and a wall bounce can sound together. A
-    // failed second load leaves the first loaded: the process ends right after.
+    // Quirk: two loads of one file: each effect has its own sample and its
+    // own channel, so a paddle hit and a wall bounce can sound together,
+    // while two hits in quick succession cut each other off. A failed second
+    // load leaves the first loaded: the process ends right after.
     if (loadBounce(hitSound, 1) != 0)
         return 1;
     return loadBounce(wallSound, 2);
@@ -193,14 +199,15 @@ void waitOutFrame(Uint32 frameStart)
 
 void updateInputs()
 {
-    // Every event is dropped unread, window-close requests too.
+    // Quirk: every event is dropped unread, window-close requests too.
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
     }
     SDL_PumpEvents();
     Uint8* keys = SDL_GetKeyState(nullptr);
 
-    // Down wins when both keys are held; no key held stops the paddle.
+    // Quirk: down wins when both keys are held, and no key held stops the
+    // paddle at once: the keys set the speed afresh every frame.
     if (keys[SDLK_DOWN])
         Players[0].setSpeed(humanSpeed);
     else if (keys[SDLK_UP])
@@ -221,7 +228,7 @@ void updateInputs()
     }
 
     if (TrovBall.isPaused()) {
-        // Quirk kept: while the ball waits, two draws advance the generator.
+        // Quirk: while the ball waits, two draws advance the generator.
         // Their values (0 or 1) never change the serve, which always goes
         // right and down; they only shift the speeds later paddle hits draw.
         static_cast<void>(getRandom(2));
@@ -241,8 +248,9 @@ void aiUpdate()
     if (step > aiMaxStep)
         step = aiMaxStep;
 
-    // Speed in proportion to the distance, up to a human's: the paddle slows
-    // down over its last pixels and stops only on its target.
+    // Quirk: speed in proportion to the distance, up to a human's: the
+    // paddle slows down over its last pixels, stops only on its target, and
+    // loses a ball that moves faster vertically than it can follow.
     int speed = 0;
     if (TrovBall.isPaused()) {
         // Towards the court's middle line. The step is still the distance to
@@ -266,6 +274,8 @@ void updateState()
 
     Uint32 t1 = SDL_GetTicks();
     if (resetGame != 0) {
+        // Quirk: the first step of a game counts as 30 ms (plus whatever
+        // passes until t2), whatever came before it.
         lastTime = t1 - firstFrameMs;
         resetGame = 0;
     }
@@ -288,6 +298,8 @@ void updateState()
     // Quirk: a hit registers only once the ball's left edge has gone more
     // than its own width past the paddle's face, at the screen edge behind
     // the paddle. The widths are whatever the last drawing left in pos.
+    // Quirk: both paddles are tested where the ball's step landed, not along
+    // its way, so one long step can carry it through a paddle's hit band.
     if (collisionDetectRIRmW(Players[0].pos, TrovBall.pos, -TrovBall.pos.w, 0)) {
         TrovBall.bounceX(Players[0].pos.x + Players[0].pos.w);
         hitSound.angle = 270; // the listener's left
@@ -305,8 +317,9 @@ void updateState()
 
 void checkWinConditions()
 {
-    // The right side is asked last, so it would win a tie; quitFlag is
-    // never cleared here, and a win outranks an Escape in the same frame.
+    // Quirk: quitFlag is never cleared here, so a win outranks an Escape
+    // held in the same frame. The right side is asked last, so it would win
+    // a tie.
     if (Players[0].getScore() >= winningScore)
         quitFlag = quitLeftWon;
     if (Players[1].getScore() >= winningScore)
@@ -334,8 +347,11 @@ void drawBackground()
 
 void drawHUD()
 {
-    // Left score: its left edge at x = 112 and its top row at y = -1, above
-    // the screen, so the blit cuts that row off. Quirk kept from the layout.
+    // Quirk: left score: its left edge at x = 112 and its top row at y = -1,
+    // above the screen, so the blit cuts that row off; the right score
+    // starts at row 0.
+    // Mend: a score whose text did not render is left out of this frame:
+    // nothing sizes or blits it, and the next frame tries again.
     SDL_Surface* left = renderScore(0);
     dest.x = 112;
     dest.y = -1;
@@ -376,8 +392,9 @@ void drawBall()
 
 void drawFaceoff()
 {
-    // The narrow label shows at a serve delay of 3 or more (never in a game
-    // played normally) and in the frame in which a side has won.
+    // Quirk: the narrow label shows at a serve delay of 3 or more (never in
+    // a game played normally) and in the frame in which a side has won, so
+    // "MATCH!" flashes for one frame only.
     int paused = TrovBall.isPaused();
     if (paused < 4 && Players[0].getScore() < winningScore &&
         Players[1].getScore() < winningScore)
@@ -419,6 +436,6 @@ void drawGameOver(int winner)
     SDL_UpperBlit(sprites, &src, screen, &dest);
 
     SDL_Flip(screen);
-    // No input is read while the picture stays.
+    // Quirk: no input is read while the picture stays; every key is ignored.
     SDL_Delay(gameOverHoldMs);
 }

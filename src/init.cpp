@@ -37,7 +37,8 @@ int initGame()
         return 1;
     }
     screen = SDL_SetVideoMode(320, 240, 0, 0);
-    // Hidden before the mode is tested, so this happens even without a display.
+    // Quirk: hidden before the mode is tested, so this happens even without
+    // a display.
     SDL_ShowCursor(SDL_DISABLE);
     if (screen == nullptr) {
         std::printf("Unable to set video mode: %s\n", SDL_GetError());
@@ -61,7 +62,11 @@ void quitGame()
 {
     Mix_CloseAudio();
     SDL_Quit();
-    // After SDL_Quit, as the libraries were opened.
+    // Quirk: the font library goes last, in the order the libraries were
+    // opened rather than the reverse, and the font is never closed first.
+    // Both are safe: shutting SDL_ttf down needs nothing of SDL, and
+    // FreeType's shutdown closes the font's face; only the font's own small
+    // record stays until the process ends.
     TTF_Quit();
     std::puts("SDL, SDL_mixer, and TTF have been shut down.");
 }

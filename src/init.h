@@ -16,7 +16,10 @@ extern Player Players[2];
 extern Ball TrovBall;
 
 extern SDL_Surface* screen;     // the 320x240 display; SDL_Quit frees it
-extern TTF_Font* font;          // the score font at 15 points; never closed on its own
+// The score font at 15 points, opened once by initGame and used by every
+// game. Nothing calls TTF_CloseFont on it: it lives until TTF_Quit, in
+// quitGame, ends the font library at shutdown.
+extern TTF_Font* font;
 extern SDL_Color txtClr;        // score colour: black, never changed
 extern SDL_Surface* scoreText[2]; // last rendered scores, left and right; each null or live
 
@@ -43,7 +46,8 @@ extern float timeScaler; // the last frame's length in units of 60 ms
 int initGame();
 // Closes the mixer, SDL and the font library, and says so.
 void quitGame();
-// Prints the SDL version the program was built with.
+// Prints the SDL version the program was built with. Start-up never calls
+// it; it is kept as the SDL counterpart of the mixer's version line.
 void printVersion();
 // Places both paddles and the ball for a new game, in the style ballType.
 void initPlayers();
