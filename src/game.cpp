@@ -41,10 +41,10 @@ constexpr int aiMaxStep = 11;       // the computer is never faster than a human
 constexpr int winningScore = 5;
 
 // Sprite-sheet regions of the faceoff labels and the game-over screen.
-constexpr SDL_Rect wideFaceoff = {1, 127, 139, 27};
-constexpr SDL_Rect narrowFaceoff = {142, 127, 83, 27};
-constexpr SDL_Rect gameOverTile = {23, 102, 11, 11};
-constexpr SDL_Rect gameOverBanner = {49, 1, 349, 27};
+constexpr SDL_Rect wideFaceoff = sheetRect(wideFaceoffLabel);
+constexpr SDL_Rect narrowFaceoff = sheetRect(narrowFaceoffLabel);
+constexpr SDL_Rect tile = sheetRect(gameOverTile);
+constexpr SDL_Rect banner = sheetRect(gameOverBanner);
 
 void playOrSay(SND_Data* sound)
 {
@@ -410,7 +410,7 @@ void drawGameOver(int winner)
 {
     // Tiles column by column from the top left; the last column and row are
     // cut by the screen's edges (one pixel column, nine pixel rows).
-    src = gameOverTile;
+    src = tile;
     dest.w = src.w;
     dest.h = src.h;
     for (int x = 0; x < 320; x += src.w) {
@@ -423,14 +423,15 @@ void drawGameOver(int winner)
 
     // The banner is centred on x = 160 (160 - 174); the screen cuts 14
     // columns on the left, and the blit writes (0, 88, 320, 27) into dest.
-    src = gameOverBanner;
+    src = banner;
     dest = {-14, 88, src.w, src.h};
     SDL_UpperBlit(sprites, &src, screen, &dest);
 
     // Quirk: dest.x is not set again. It is the 0 the banner's blit left, so
     // the winner banner starts 14 sheet columns further left than the banner
     // above it.
-    src.y = static_cast<Sint16>(58 - (src.h + 1) * winner);
+    // The left winner's banner, or the one a banner's height and a row above.
+    src.y = static_cast<Sint16>(leftWinnerBanner.y - (src.h + 1) * winner);
     dest.y = static_cast<Sint16>(125 + src.h);
     dest.h = src.h;
     SDL_UpperBlit(sprites, &src, screen, &dest);

@@ -79,12 +79,13 @@ void printVersion()
 
 void initPlayers()
 {
-    Players[0].clip = {1, 1, 11, 50};
-    Players[0].core = {3, 6, 8, 39};
+    Players[0].clip = sheetRect(leftPaddleClip);
+    Players[0].core = sheetRect(leftPaddleCore);
+    // The right paddle's picture is the left one's, moved across the sheet.
     Players[1].clip = Players[0].clip;
-    Players[1].clip.x = 25;
+    Players[1].clip.x = static_cast<Sint16>(rightPaddleClip.x);
     Players[1].core = Players[0].core;
-    Players[1].core.x = 27;
+    Players[1].core.x = static_cast<Sint16>(rightPaddleCore.x);
 
     Players[0].pos.x = 1;
     Players[0].pos.y = static_cast<Sint16>(120 - Players[0].clip.h / 2);
@@ -98,11 +99,9 @@ void initPlayers()
     Players[1].pos.h = Players[1].clip.h;
 
     // ballType is 0 to 3; the menu never makes anything else.
-    TrovBall.clip.x = static_cast<Sint16>(1 + 13 * ballType);
-    TrovBall.clip.y = 114;
-    TrovBall.clip.w = 12;
-    TrovBall.clip.h = 12;
-    TrovBall.pos.w = 12;
-    TrovBall.pos.h = 12;
+    TrovBall.clip = sheetRect(firstBallClip);
+    TrovBall.clip.x = static_cast<Sint16>(firstBallClip.x + ballStylePitch * ballType);
+    TrovBall.pos.w = TrovBall.clip.w;
+    TrovBall.pos.h = TrovBall.clip.h;
     TrovBall.resetBall(3);
 }

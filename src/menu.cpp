@@ -118,7 +118,7 @@ int showMenu()
         // Quirk: every pass while Tab is held counts; Tab has no latch.
         if (keys[SDLK_TAB]) {
             ++ballType;
-            if (ballType == 4)
+            if (ballType == ballStyles)
                 ballType = 0;
         }
 
