@@ -186,6 +186,37 @@ def game_plays_to_its_end(c):
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
 
 
+def window_property(c, name):
+    """One property of the program's window as xprop prints it, after "= "."""
+    out = c.xvfb.run("xprop", "-id", c.q.window, name)
+    if " = " not in out:
+        raise AssertionError("the window has no %s: xprop said %r" % (name, out))
+    return out.split(" = ", 1)[1].strip()
+
+
+def desktop_entry_key(key):
+    path = os.path.join(SOURCE, "packaging", "quorvel.desktop.in")
+    with open(path) as f:
+        for line in f:
+            if line.startswith(key + "="):
+                return line.strip().split("=", 1)[1]
+    raise AssertionError("%s has no %s= line" % (path, key))
+
+
+def window_title_and_class(c):
+    """The window's title, and a class that the desktop entry names, so a
+    dock groups the window under the game's icon."""
+    c.first_menu()
+    expect_equal(window_property(c, "WM_NAME"), '"Quorvel"', "window title (WM_NAME)")
+    wm_class = window_property(c, "WM_CLASS")
+    print("WM_CLASS of the window: " + wm_class)
+    startup_class = desktop_entry_key("StartupWMClass")
+    expect_equal(wm_class, '"%s", "%s"' % (startup_class, startup_class),
+                 "WM_CLASS (instance, class) against the desktop entry's StartupWMClass")
+    c.quit_from_menu()
+    c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
+
+
 CPU_LIMIT = 0.10  # of one core, while a game runs
 
 # Under libsdl1.2-compat, SDL2 draws each flip through OpenGL, which in Xvfb
@@ -219,7 +250,8 @@ def game_cpu_use(c):
 
 def failures(compat):
     unusable_audio = "/nonexistent/quorvel/audio.raw"
-    menu_failed = [SHUT_DOWN, EXITING]
+    # A menu that cannot load its own assets shuts the media down and fails.
+    menu_failed = [SHUT_DOWN]
     return {
         "font-missing": dict(
             leave_out=["img/hyperfont.ttf"],
@@ -246,14 +278,14 @@ def failures(compat):
                    START_FAILED], status=1),
         "menu-background-missing": dict(
             leave_out=["img/menu.png"],
-            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=0),
+            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=1),
         "menu-highlights-missing": dict(
             leave_out=["img/menu-opts.png"],
-            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=0),
+            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=1),
         "menu-sound-missing": dict(
             leave_out=["snd/menu-opt.wav"],
             lines=[MIXER_LINE, SHOWING, "Unable to load a necessary sound file."] + menu_failed,
-            status=0),
+            status=1),
         # A game's assets fail once the menu has chosen a game.
         "game-court-missing": dict(
             leave_out=["img/game.png"], play=True,
@@ -274,16 +306,16 @@ def failures(compat):
 
 
 def failure_case(row):
-    spec = failures(blackbox.sdl_is_compat())[row]
+    case = failures(blackbox.sdl_is_compat())[row]
 
     def body(c):
-        if spec.get("play"):
+        if case.get("play"):
             # Return is held until the game, failing to load, ends the program.
             c.first_menu()
             c.q.wait_end(20, hold="Return")
-        c.finish(spec["status"], spec["lines"])
-    run("failure-" + row, body, leave_out=spec.get("leave_out", ()),
-        env_changes=spec.get("env"), display=spec.get("display", True))
+        c.finish(case["status"], case["lines"])
+    run("failure-" + row, body, leave_out=case.get("leave_out", ()),
+        env_changes=case.get("env"), display=case.get("display", True))
 
 
 CASES = {
@@ -292,6 +324,7 @@ CASES = {
     "two-player-paddles": two_player_paddles,
     "game-plays-to-its-end": game_plays_to_its_end,
     "game-cpu-use": game_cpu_use,
+    "window-title-and-class": window_title_and_class,
 }
 CASE_ENV = {"game-cpu-use": CPU_CASE_ENV}
 

@@ -47,10 +47,11 @@ def png(width, height, rgba=(255, 0, 255, 255)):
 def fails_to_load(name):
     if name == "img/hyperfont.ttf":
         return (1, ["Error loading font. *", "Some errors occurred during initialization."])
+    # The menu's own assets: the media are shut down, without the exit line.
     if name in ("img/menu.png", "img/menu-opts.png"):
-        return (0, ["Showing menu now", "Unable to load a necessary PNG file."] + SHUTDOWN)
+        return (1, ["Showing menu now", "Unable to load a necessary PNG file.", SHUTDOWN[0]])
     if name == "snd/menu-opt.wav":
-        return (0, ["Showing menu now", "Unable to load a necessary sound file."] + SHUTDOWN)
+        return (1, ["Showing menu now", "Unable to load a necessary sound file.", SHUTDOWN[0]])
     if name in ("img/game.png", "img/game-sprites.png"):
         return (1, ["Showing menu now", "Exiting menu.", "Unable to load a necessary PNG file.",
                     "Error loading images. Aborting."])
