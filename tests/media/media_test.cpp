@@ -18,6 +18,7 @@
 
 #include "child.h"
 #include "init.h"
+#include "sdl_flavour.h"
 #include "sound.h"
 
 // The test binary is linked with --wrap for the calls below. Each goes on to
@@ -92,12 +93,6 @@ void __wrap_TTF_Quit(void)
 }
 
 namespace {
-
-bool compatSdl()
-{
-    // The SDL2-based implementation reports 1.2.50 and up.
-    return SDL_Linked_Version()->patch >= 50;
-}
 
 std::string mixerVersionLine()
 {
@@ -310,7 +305,7 @@ TEST(StartUp, FailuresPrintTheirLineAndGoNoFurther)
                 EXPECT_EQ(TTF_WasInit() != 0, c.fontLibrary) << "TTF_WasInit " << TTF_WasInit();
                 EXPECT_EQ(font, nullptr) << "a font was opened";
             });
-        EXPECT_EQ(r.lines, compatSdl() && !c.compatLines.empty() ? c.compatLines : c.lines);
+        EXPECT_EQ(r.lines, sdlIsCompat() && !c.compatLines.empty() ? c.compatLines : c.lines);
     }
 }
 
