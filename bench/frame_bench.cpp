@@ -18,6 +18,7 @@
 #include "game.h"
 #include "init.h"
 #include "randgen.h"
+#include "startup.h"
 
 namespace {
 
@@ -53,17 +54,16 @@ void BM_DrawScreen(benchmark::State& state)
 }
 BENCHMARK(BM_DrawScreen);
 
+// The media as the program opens them (startup.h), then the game's
+// pictures and sounds from the source tree.
 bool openMedia()
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0 || initSound() != 0)
+    std::string failed = startMedia();
+    if (!failed.empty()) {
+        std::printf("frame_bench: %s\n", failed.c_str());
         return false;
-    screen = SDL_SetVideoMode(320, 240, 32, 0);
-    if (screen == nullptr || TTF_Init() < 0 || chdir(QUORVEL_ROOT) != 0)
-        return false;
-    font = TTF_OpenFont("img/hyperfont.ttf", 15);
-    return font != nullptr && loadImages() == 0 && loadSounds() == 0;
+    }
+    return chdir(QUORVEL_ROOT) == 0 && loadImages() == 0 && loadSounds() == 0;
 }
 
 void closeMedia()
@@ -79,12 +79,7 @@ void closeMedia()
     }
     SDL_FreeSurface(bgGame);
     SDL_FreeSurface(sprites);
-    // Closed before the process ends: the SDL2-based SDL 1.2 can crash at
-    // exit with the mixer still open.
-    Mix_CloseAudio();
-    TTF_CloseFont(font);
-    TTF_Quit();
-    SDL_Quit();
+    stopMedia();
 }
 
 } // namespace

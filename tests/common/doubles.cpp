@@ -18,6 +18,7 @@ Uint32 tickStep = 0;
 std::vector<Uint32> delays;
 Uint8 keys[SDLK_LAST];
 int keyReads = 0;
+std::vector<Mode> modes;
 int flips = 0;
 // The two hooks are made before any other object of the program, so that a
 // program built around the doubles can install its hooks from a static
@@ -124,6 +125,7 @@ void reset()
 } // namespace fake
 
 extern "C" {
+SDL_Surface* __real_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
 int __real_SDL_Flip(SDL_Surface* s);
 int __real_SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect);
 SDL_Surface* __real_SDL_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g,
@@ -165,6 +167,12 @@ Uint8* __wrap_SDL_GetKeyState(int* numkeys)
     if (fake::onKeyRead)
         fake::onKeyRead();
     return fake::keys;
+}
+
+SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags)
+{
+    fake::modes.push_back({w, h, bpp, flags});
+    return __real_SDL_SetVideoMode(w, h, bpp, flags);
 }
 
 int __wrap_SDL_Flip(SDL_Surface* s)

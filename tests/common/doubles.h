@@ -8,7 +8,7 @@
 //   instead of sleeping. Time passes only where a test or a delay moves it.
 // - The keyboard: SDL_GetKeyState hands out `keys` and runs `onKeyRead`
 //   first, once a game frame or a menu pass.
-// - The screen: SDL_Flip is counted and runs `onFlip` before the real flip;
+// - The screen: the modes asked of SDL_SetVideoMode are kept; SDL_Flip is counted and runs `onFlip` before the real flip;
 //   blits are recorded on request.
 // - Surfaces and samples: every one made by the program (IMG_Load,
 //   TTF_RenderText_Solid, SDL_CreateRGBSurface, the display-format
@@ -40,6 +40,11 @@ extern std::function<void()> onKeyRead; // run inside SDL_GetKeyState, before it
 void press(std::initializer_list<SDLKey> held); // exactly these keys held
 
 // The screen.
+struct Mode {
+    int w, h, bpp;
+    Uint32 flags;
+};
+extern std::vector<Mode> modes; // every SDL_SetVideoMode asked for, in order; reset keeps them
 extern int flips;                    // SDL_Flip calls
 extern std::function<void()> onFlip; // run inside SDL_Flip, before the real flip
 struct Blit {

@@ -21,6 +21,7 @@
 
 #include "game.h"
 #include "init.h"
+#include "startup.h"
 
 namespace {
 
@@ -95,18 +96,8 @@ class MediaEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
-        // Never a real display or sound card; the screen is asked for at 32
-        // bits, since classic SDL's dummy video would otherwise give 8.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_GE(SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_EQ(initSound(), 0);
-        screen = SDL_SetVideoMode(320, 240, 32, 0);
-        ASSERT_NE(screen, nullptr) << SDL_GetError();
-        ASSERT_EQ(screen->format->BitsPerPixel, 32);
-        ASSERT_GE(TTF_Init(), 0);
-        font = TTF_OpenFont(QUORVEL_FONT, 15);
-        ASSERT_NE(font, nullptr) << SDL_GetError();
+        std::string failed = startMedia();
+        ASSERT_EQ(failed, "") << "the media did not start";
 
         theFixtureDir = makeTempDir();
         writeFixture(theFixtureDir, "game");
@@ -118,15 +109,7 @@ public:
 
     void TearDown() override
     {
-        // The mixer is closed before the process ends: the SDL2-based SDL 1.2
-        // can crash at exit with it still open.
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        if (font != nullptr)
-            TTF_CloseFont(font);
-        font = nullptr;
-        TTF_Quit();
-        SDL_Quit();
+        stopMedia();
         if (!theFixtureDir.empty() && chdir("/") == 0)
             std::filesystem::remove_all(theFixtureDir);
     }

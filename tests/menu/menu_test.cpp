@@ -22,6 +22,7 @@
 #include "init.h"
 #include "menu.h"
 #include "sound.h"
+#include "startup.h"
 
 // The program's entry, built under this name for the tests.
 int quorvelMain(int argc, char** argv);
@@ -232,50 +233,18 @@ void expectRect(const SDL_Rect& r, Area a)
     EXPECT_EQ(r.h, a.h);
 }
 
-// SDL with dummy devices, the mixer as the program opens it, and a 32-bit
-// screen, in a folder with the menu's fixtures.
-int startMedia(const std::string& folder)
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (chdir(folder.c_str()) != 0)
-        return 1;
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
-        return 1;
-    if (initSound() != 0)
-        return 1;
-    screen = SDL_SetVideoMode(320, 240, 32, 0);
-    return screen ? 0 : 1;
-}
-
-void stopMedia()
-{
-    Mix_CloseAudio();
-    SDL_Quit();
-    screen = nullptr;
-}
-
-std::vector<std::string> menuLines(const std::string& out)
-{
-    std::vector<std::string> lines = splitLines(out);
-    // initSound's version line is not the menu's.
-    if (!lines.empty() && lines[0].rfind("Compiled with SDL_mixer", 0) == 0)
-        lines.erase(lines.begin());
-    return lines;
-}
+// The media as the program opens them (startup.h), once for the whole run;
+// every test then works in a folder of fixtures.
+class MenuMedia : public testing::Environment {
+public:
+    void SetUp() override { ASSERT_EQ(startMedia(), "") << "the media did not start"; }
+    void TearDown() override { stopMedia(); }
+};
+testing::Environment* const menuMedia = testing::AddGlobalTestEnvironment(new MenuMedia);
 
 class MenuTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::fflush(stdout);
-        testing::internal::CaptureStdout();
-        int rc = startMedia(menuFolder());
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(rc, 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { stopMedia(); }
+    static void SetUpTestSuite() { ASSERT_EQ(chdir(menuFolder().c_str()), 0); }
 
     void SetUp() override
     {
@@ -342,7 +311,7 @@ TEST_F(MenuTest, KeysChooseTheHighlightedEntry)
         EXPECT_FALSE(ranOut);
         EXPECT_EQ(passes(), c.keys.size()); // the menu ends in the choosing pass
         EXPECT_EQ(ballType, c.ballType);
-        EXPECT_EQ(menuLines(out), (std::vector<std::string>{"Showing menu now", "Exiting menu."}));
+        EXPECT_EQ(splitLines(out), (std::vector<std::string>{"Showing menu now", "Exiting menu."}));
         EXPECT_EQ(bgMenu, nullptr);
         EXPECT_EQ(menuOpts, nullptr);
     }
@@ -464,7 +433,7 @@ TEST_F(MenuTest, AMoveSoundThatFailsIsReportedAndTheMenuGoesOn)
     Mix_AllocateChannels(4);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(numPlayers, 2); // the highlight moved, once: the latch was set
-    std::vector<std::string> lines = menuLines(out);
+    std::vector<std::string> lines = splitLines(out);
     ASSERT_EQ(lines.size(), 4u) << out;
     EXPECT_EQ(lines[0], "Showing menu now");
     EXPECT_EQ(lines[1].rfind("Mix_SetPosition: ", 0), 0u) << lines[1];
@@ -567,9 +536,7 @@ TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
             std::fputs("not what the name says\n", f);
             std::fclose(f);
         }
-        ChildResult r = runInChild({}, "", [&] {
-            if (startMedia(dir) != 0)
-                return 100;
+        ChildResult r = runInChild(dir, [&] {
             fill({0, 0, 320, 240}, 255, 0, 255);
             numPlayers = 2;
             play({});
@@ -587,7 +554,7 @@ TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
             return rc;
         });
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(menuLines(r.output), (std::vector<std::string>{"Showing menu now", c.line}));
+        EXPECT_EQ(splitLines(r.output), (std::vector<std::string>{"Showing menu now", c.line}));
     }
 }
 

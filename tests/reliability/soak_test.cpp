@@ -29,6 +29,7 @@
 #include "init.h"
 #include "randgen.h"
 #include "sound.h"
+#include "startup.h"
 
 namespace {
 
@@ -205,28 +206,18 @@ class Soak : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        // Audio is written away as fast as the mixer makes it, so sounds end
-        // quickly in real time and the drain at the end of a game is short.
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        setenv("SDL_DISKAUDIODELAY", "1", 1);
+        // Sounds end within milliseconds of real time, so the drain at the
+        // end of a game is short.
+        MediaSetup setup;
+        setup.fastAudio = true;
+        ASSERT_EQ(startMedia(setup), "") << "the media did not start";
         ASSERT_EQ(chdir(QUORVEL_SOURCE_DIR), 0);
-        ASSERT_GE(SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_EQ(initSound(), 0);
-        screen = SDL_SetVideoMode(320, 240, 32, 0);
-        ASSERT_NE(screen, nullptr);
-        ASSERT_GE(TTF_Init(), 0);
-        font = TTF_OpenFont("img/hyperfont.ttf", 15);
-        ASSERT_NE(font, nullptr);
     }
 
     static void TearDownTestSuite()
     {
         fake::reset();
-        Mix_CloseAudio();
-        SDL_Quit();
-        TTF_Quit();
+        stopMedia();
     }
 
     void TearDown() override
