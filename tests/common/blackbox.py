@@ -383,8 +383,13 @@ class Program:
                                  env=self.xvfb.env(), stdout=subprocess.PIPE,
                                  stderr=subprocess.DEVNULL, text=True).stdout.split()
             for wid in ids:
-                geometry = dict(line.split("=", 1) for line in self.xvfb.run(
-                    "xdotool", "getwindowgeometry", "--shell", wid).split())
+                # A window may go between the search and this look at it.
+                look = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid],
+                                      env=self.xvfb.env(), stdout=subprocess.PIPE,
+                                      stderr=subprocess.DEVNULL, text=True)
+                if look.returncode != 0:
+                    continue
+                geometry = dict(line.split("=", 1) for line in look.stdout.split())
                 if (geometry["WIDTH"], geometry["HEIGHT"]) == (str(width), str(height)):
                     return (wid, int(geometry["X"]), int(geometry["Y"]))
             return None

@@ -16,6 +16,7 @@ Taken from the environment (CTest sets them):
     QUORVEL_SDL_FLAVOUR    the tool that tells which SDL 1.2 the program loads
 """
 
+import functools
 import os
 import shutil
 import sys
@@ -76,10 +77,6 @@ class Case:
         self.menu(2, "menu-quit", timeout=10, hold="Up")
         self.q.wait_end(20, hold="Return")
 
-    def choose(self):
-        """Return, held until the menu has gone."""
-        self.q.wait_line_count(EXITING_MENU, self.q.lines().count(SHOWING), 10, hold="Return")
-
     def leave_game(self):
         """Escape, held until the menu is back."""
         self.q.wait_line_count(SHOWING, self.q.lines().count(EXITING_MENU) + 1, 10,
@@ -113,16 +110,27 @@ def quit_from_first_menu(c):
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
 
 
-def game_screen(c, label, timeout=3.0):
-    """The first frames of a game, well inside the ball's 3.6 s serve delay."""
-    c.q.wait_line_count(EXITING_MENU, c.q.lines().count(SHOWING), 10)
-    return c.q.wait_screen(e2e.court_screen(pics), timeout, c.shot(label))
+@functools.lru_cache(maxsize=None)
+def court():
+    return e2e.court_screen(pics)
+
+
+def start_game(c, label):
+    """Return, held from the menu until the first frames of the game show:
+    the court, paddles and ball at their start places and the faceoff label,
+    which last until the serve 3.6 s into the game. The screen is watched
+    from the moment Return goes down (what it should show worked out
+    before), so that a busy machine still sees them."""
+    expected = court()
+    shot = c.q.wait_screen(expected, 20, c.shot(label), hold="Return")
+    expect_equal(c.q.lines().count(EXITING_MENU), c.q.lines().count(SHOWING),
+                 "menus left when the game showed")
+    return shot
 
 
 def one_player_game(c):
     c.first_menu()
-    c.choose()
-    game_screen(c, "one-player")
+    start_game(c, "one-player")
     c.leave_game()
     c.menu(0, "menu-again")
     c.menu(1, "menu-two-players", timeout=10, hold="Down")
@@ -134,8 +142,7 @@ def one_player_game(c):
 def two_player_paddles(c):
     c.first_menu()
     c.menu(1, "menu-two-players", timeout=10, hold="Down")
-    c.choose()
-    shot = game_screen(c, "two-players-before")
+    shot = start_game(c, "two-players-before")
     expect_equal(e2e.find_paddle_y(shot, pics, 1, c.q.origin), 95, "right paddle at the start")
 
     def right_paddle(label, moved):
@@ -171,8 +178,7 @@ GAME_BOUND_S = 240  # a game left alone ends well within this
 
 def game_plays_to_its_end(c):
     c.first_menu()
-    c.choose()
-    game_screen(c, "game-start")
+    start_game(c, "game-start")
     start = time.monotonic()
     winner, seen = c.q.wait_end_screen(pics, GAME_BOUND_S, c.shot("end-screen"))
     print("the %s side won after %.1f s" % (("left", "right")[winner], seen - start))
@@ -231,8 +237,7 @@ CPU_CASE_ENV = {"LP_NUM_THREADS": "0"}
 def game_cpu_use(c):
     c.first_menu()
     menu_share = c.q.cpu_share(2.0)
-    c.choose()
-    game_screen(c, "game")
+    start_game(c, "game")
     share = c.q.cpu_share(2.0)
     print("CPU use, share of one core: menu %.0f %% (unthrottled), game %.1f %%"
           % (100 * menu_share, 100 * share))

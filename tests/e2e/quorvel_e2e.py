@@ -128,8 +128,9 @@ def end_screen(pics, winner):
     return out
 
 
-def mismatches(shot, expected, origin=(0, 0)):
-    """How many expected pixels the screenshot does not show, and the first."""
+def mismatches(shot, expected, origin=(0, 0), enough=None):
+    """How many expected pixels the screenshot does not show, and the first;
+    the count stops at `enough` (None: counts them all)."""
     ox, oy = origin
     wrong = 0
     first = None
@@ -139,11 +140,13 @@ def mismatches(shot, expected, origin=(0, 0)):
             wrong += 1
             if first is None:
                 first = "(%d,%d) want %s got %s" % (x, y, want, got)
+            if wrong == enough:
+                break
     return wrong, first
 
 
 def shows(shot, expected, origin=(0, 0), allowed=0):
-    return mismatches(shot, expected, origin)[0] <= allowed
+    return mismatches(shot, expected, origin, enough=allowed + 1)[0] <= allowed
 
 
 def find_paddle_y(shot, pics, side, origin=(0, 0)):
@@ -189,4 +192,5 @@ class Quorvel(blackbox.Program):
                     return (winner, time.monotonic())
             return None
         ended.__doc__ = "the end screen"
-        return self.wait_for(ended, timeout, step=0.2)
+        # It stays 5 s: a look every half second is plenty.
+        return self.wait_for(ended, timeout, step=0.5)
