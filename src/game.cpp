@@ -427,11 +427,11 @@ void drawGameOver(int winner)
     dest = {-14, 88, src.w, src.h};
     SDL_UpperBlit(sprites, &src, screen, &dest);
 
+    // The left winner's banner, or the one a banner's height and a row above.
+    src.y = static_cast<Sint16>(leftWinnerBanner.y - (src.h + 1) * winner);
     // Quirk: dest.x is not set again. It is the 0 the banner's blit left, so
     // the winner banner starts 14 sheet columns further left than the banner
     // above it.
-    // The left winner's banner, or the one a banner's height and a row above.
-    src.y = static_cast<Sint16>(leftWinnerBanner.y - (src.h + 1) * winner);
     dest.y = static_cast<Sint16>(125 + src.h);
     dest.h = src.h;
     SDL_UpperBlit(sprites, &src, screen, &dest);
