@@ -18,18 +18,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "doubles.h"
 #include "game.h"
 #include "init.h"
 #include "randgen.h"
-
-namespace {
-Uint32 gameClock = 0;
-}
-
-extern "C" Uint32 __wrap_SDL_GetTicks()
-{
-    return gameClock;
-}
 
 namespace {
 
@@ -49,7 +41,7 @@ void BM_Frame(benchmark::State& state)
         updateState();
         checkWinConditions();
         drawScreen();
-        gameClock += minFrameMs;
+        fake::now += minFrameMs;
         if (quitFlag != 0)
             newGame();
     }

@@ -233,7 +233,12 @@ TEST(InstalledTree, ManPageIsSectionSixAndNamesThePrefixsFiles)
         SCOPED_TRACE(path.string());
         std::string page = gunzip(path);
         ASSERT_FALSE(page.empty());
-        EXPECT_EQ(page.rfind(".TH QUORVEL 6 ", 0), 0u);
+        // The first line that is not a comment is the title, in section 6.
+        std::string::size_type title = 0;
+        while (page.compare(title, 3, ".\\\"") == 0)
+            title = page.find('\n', title) + 1;
+        EXPECT_EQ(page.compare(title, 14, ".TH QUORVEL 6 "), 0)
+            << "the page's first line after its comments: " << page.substr(title, page.find('\n', title) - title);
         EXPECT_NE(page.find(prefix + "/games/quorvel\n"), std::string::npos);
         EXPECT_NE(page.find(prefix + "/share/games/quorvel/img/\n"), std::string::npos);
         EXPECT_EQ(page.find(paths::installs.string()), std::string::npos);

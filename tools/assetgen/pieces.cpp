@@ -152,11 +152,11 @@ void drawBall(Canvas& c, int x, int y, int style)
         double diff = clamp01(nx * lx + ny * ly + nz * lz);
         double hx = lx, hy = ly, hz = lz + 1;  // half vector
         double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-        double spec = clamp01((nx * hx + ny * hy + nz * hz) / hn);
-        spec = spec * spec;
-        spec = spec * spec;
-        spec = spec * spec;
-        spec = spec * spec;  // ^16
+        double specular = clamp01((nx * hx + ny * hy + nz * hz) / hn);
+        specular = specular * specular;
+        specular = specular * specular;
+        specular = specular * specular;
+        specular = specular * specular;  // ^16
 
         // The surface point, turned a little so the patterns sit at an angle.
         const double ca = 0.9397, sa = 0.342;  // 20 degrees about the view axis
@@ -194,7 +194,7 @@ void drawBall(Canvas& c, int x, int y, int style)
         }
         double k = 0.28 + 0.82 * diff;
         Color col{base.r * k, base.g * k, base.b * k, 1};
-        col = mix(col, rgb(0xffffff), spec * 0.9);
+        col = mix(col, rgb(0xffffff), specular * 0.9);
         // Darken the limb a little so the edge reads against light walls.
         double limb = rr * rr * rr;
         col = mix(col, rgb(0x0a0f18), limb * 0.45);
