@@ -156,7 +156,8 @@ void __wrap_SDL_Delay(Uint32 ms)
     fake::now += ms;
     // Sounds play on SDL's audio thread in real time; give it the processor
     // while a game or the menu polls for silence.
-    sched_yield();
+    if (Mix_Playing(-1) > 0)
+        sched_yield();
 }
 
 Uint8* __wrap_SDL_GetKeyState(int* numkeys)
