@@ -382,6 +382,11 @@ TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
     ASSERT_EQ(fake::frees.size(), 3u) << "the sample and the two pictures";
     for (const fake::Free& f : fake::frees)
         EXPECT_EQ(f.playing, 0) << "channels still playing when " << f.what << " was freed";
+    // Both moves played the move sound: channel 2, full volume, straight
+    // ahead at distance 100, once; its sample the one freed first.
+    Mix_Chunk* sample = static_cast<Mix_Chunk*>(const_cast<void*>(fake::frees[0].what));
+    const fake::Play move = {2, 255, 0, 100, 0, -1, sample};
+    EXPECT_EQ(fake::plays, (std::vector<fake::Play>{move, move}));
     EXPECT_EQ(numPlayers, 2);
     writeWav("snd/menu-opt.wav", 200);
 }
