@@ -274,7 +274,14 @@ TEST_F(MenuTest, KeysChooseTheHighlightedEntry)
         play(c.keys);
         numPlayers = 7;
         ballType = 0;
+        const fake::Counts before = fake::counts;
         EXPECT_EQ(runMenu(), 0);
+        // Its two pictures and its sample, each freed once.
+        EXPECT_EQ(fake::counts.surfacesMade - before.surfacesMade, 2) << "pictures loaded";
+        EXPECT_EQ(fake::counts.surfacesFreed - before.surfacesFreed, 2) << "pictures freed";
+        EXPECT_EQ(fake::counts.chunksMade - before.chunksMade, 1) << "samples loaded";
+        EXPECT_EQ(fake::counts.chunksFreed - before.chunksFreed, 1) << "samples freed";
+        EXPECT_EQ(fake::counts.strayFrees, before.strayFrees) << "frees of what was not live";
         EXPECT_EQ(numPlayers, c.numPlayers);
         EXPECT_EQ(quitFlag, 1);
         EXPECT_FALSE(ranOut);
