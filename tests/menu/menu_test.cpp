@@ -19,6 +19,7 @@
 
 #include "child.h"
 #include "doubles.h"
+#include "pixels.h"
 #include "init.h"
 #include "menu.h"
 #include "sound.h"
@@ -77,18 +78,6 @@ namespace {
 
 const int kOptsW = 194;
 const int kOptsH = 90; // the quit strip is 90 - 66 = 24 rows high
-
-struct Rgb {
-    Uint8 r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-std::string str(Rgb c)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "(%d,%d,%d)", c.r, c.g, c.b);
-    return buf;
-}
 
 Rgb bgPixel(int x, int y)
 {
@@ -169,16 +158,6 @@ std::string menuFolder(const std::string& leaveOut = "")
     return dir;
 }
 
-Rgb screenPixel(int x, int y)
-{
-    const auto* row = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch;
-    Uint32 v;
-    std::memcpy(&v, row + 4 * x, 4);
-    Rgb c;
-    SDL_GetRGB(v, screen->format, &c.r, &c.g, &c.b);
-    return c;
-}
-
 struct Area {
     int x, y, w, h;
     bool has(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
@@ -195,27 +174,20 @@ Area highlightArea(int entry, int optsW = kOptsW, int optsH = kOptsH)
 
 // Checks the whole screen: the background, with the strips of `entries`
 // (highlight areas) on top of it and the rectangle `poisoned` in magenta.
-// Returns a description of the first wrong pixel, or "".
+// Returns "" or a description of the wrong pixels (pixels.h).
 std::string screenDiff(std::initializer_list<int> entries, Area poisoned = {0, 0, 0, 0})
 {
-    int wrong = 0;
-    std::string first;
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x) {
-            Rgb want = bgPixel(x, y);
-            for (int e : entries) {
-                Area a = highlightArea(e);
-                if (a.has(x, y))
-                    want = optsPixel(x - 63, 33 * e + (y - a.y));
-            }
-            if (poisoned.has(x, y))
-                want = {255, 0, 255};
-            Rgb got = screenPixel(x, y);
-            if (!(got == want) && wrong++ == 0)
-                first = "at (" + std::to_string(x) + "," + std::to_string(y) + ") want " +
-                        str(want) + " got " + str(got);
+    return pixelDifference(screen, [&](int x, int y) {
+        Rgb want = bgPixel(x, y);
+        for (int e : entries) {
+            Area a = highlightArea(e);
+            if (a.has(x, y))
+                want = optsPixel(x - 63, 33 * e + (y - a.y));
         }
-    return wrong ? std::to_string(wrong) + " wrong pixels, first " + first : "";
+        if (poisoned.has(x, y))
+            want = {255, 0, 255};
+        return want;
+    });
 }
 
 void fill(Area a, Uint8 r, Uint8 g, Uint8 b)
@@ -305,7 +277,14 @@ TEST_F(MenuTest, KeysChooseTheHighlightedEntry)
         play(c.keys);
         numPlayers = 7;
         ballType = 0;
+        const fake::Counts before = fake::counts;
         EXPECT_EQ(runMenu(), 0);
+        // Its two pictures and its sample, each freed once.
+        EXPECT_EQ(fake::counts.surfacesMade - before.surfacesMade, 2) << "pictures loaded";
+        EXPECT_EQ(fake::counts.surfacesFreed - before.surfacesFreed, 2) << "pictures freed";
+        EXPECT_EQ(fake::counts.chunksMade - before.chunksMade, 1) << "samples loaded";
+        EXPECT_EQ(fake::counts.chunksFreed - before.chunksFreed, 1) << "samples freed";
+        EXPECT_EQ(fake::counts.strayFrees, before.strayFrees) << "frees of what was not live";
         EXPECT_EQ(numPlayers, c.numPlayers);
         EXPECT_EQ(quitFlag, 1);
         EXPECT_FALSE(ranOut);
@@ -413,6 +392,11 @@ TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
     ASSERT_EQ(fake::frees.size(), 3u) << "the sample and the two pictures";
     for (const fake::Free& f : fake::frees)
         EXPECT_EQ(f.playing, 0) << "channels still playing when " << f.what << " was freed";
+    // Both moves played the move sound: channel 2, full volume, straight
+    // ahead at distance 100, once; its sample the one freed first.
+    Mix_Chunk* sample = static_cast<Mix_Chunk*>(const_cast<void*>(fake::frees[0].what));
+    const fake::Play move = {2, 255, 0, 100, 0, -1, sample};
+    EXPECT_EQ(fake::plays, (std::vector<fake::Play>{move, move}));
     EXPECT_EQ(numPlayers, 2);
     writeWav("snd/menu-opt.wav", 200);
 }
@@ -506,10 +490,12 @@ TEST_F(SwitchOptionTest, AStripCutAtTheRightEdgeIsErasedAsDrawn)
     expectRect(dest, {63, 111, 320 - 63, 16});
     switchOption(0);
     expectRect(dest, {63, 78, 320 - 63, 16});
-    for (int x = 63; x < 320; ++x) {
-        ASSERT_EQ(screenPixel(x, 111), bgPixel(x, 111)) << x;
-        ASSERT_EQ(screenPixel(x, 78), optsPixel(x - 63, 0)) << x;
-    }
+    EXPECT_EQ(pixelDifference(screen, {63, 111, 320 - 63, 1}, bgPixel), "")
+        << "entry 1's row, erased to the screen's edge";
+    EXPECT_EQ(pixelDifference(screen, {63, 78, 320 - 63, 1},
+                              [](int x, int) { return optsPixel(x - 63, 0); }),
+              "")
+        << "entry 0's row, drawn to the screen's edge";
 }
 
 // ---------------------------------------------------------------------------
@@ -536,25 +522,27 @@ TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
             std::fputs("not what the name says\n", f);
             std::fclose(f);
         }
+        // The child prints what it found after the menu's own lines, one
+        // check a line.
         ChildResult r = runInChild(dir, [&] {
             fill({0, 0, 320, 240}, 255, 0, 255);
             numPlayers = 2;
             play({});
             int rc = showMenu();
-            if (numPlayers != 0)
-                rc += 10;
-            if (passes() != 0)
-                rc += 20; // the menu ran
-            for (int y = 0; y < 240; ++y)
-                for (int x = 0; x < 320; ++x)
-                    if (!(screenPixel(x, y) == Rgb{255, 0, 255}))
-                        return rc + 40; // something was drawn
-            if (bgMenu || menuOpts)
-                rc += 80;
-            return rc;
+            std::printf("showMenu returned %d\n", rc);
+            std::printf("numPlayers %d\n", numPlayers);
+            std::printf("menu passes %zu\n", passes());
+            std::string drawn = pixelDifference(screen, [](int, int) { return Rgb{255, 0, 255}; });
+            std::printf("drawn on the screen: %s\n", drawn.empty() ? "nothing" : drawn.c_str());
+            std::string held = std::string(bgMenu ? " bgMenu" : "") + (menuOpts ? " menuOpts" : "");
+            std::printf("pictures held:%s\n", held.empty() ? " none" : held.c_str());
+            return 0;
         });
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(splitLines(r.output), (std::vector<std::string>{"Showing menu now", c.line}));
+        EXPECT_EQ(r.status, 0) << "the child did not finish; it printed:\n" << r.output;
+        EXPECT_EQ(r.lines, (std::vector<std::string>{"Showing menu now", c.line, "showMenu returned 1",
+                                                     "numPlayers 0", "menu passes 0",
+                                                     "drawn on the screen: nothing",
+                                                     "pictures held: none"}));
     }
 }
 
