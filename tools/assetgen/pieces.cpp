@@ -21,7 +21,8 @@ Color brickTone(int col, int course)
 {
     unsigned h = hash2(col, course);
     Color base = (h & 1) ? rgb(pal::brick) : rgb(pal::brickAlt);
-    double t = ((h >> 4) & 15) / 15.0;  // 0..1
+    // One of six tones, 0..1 in fifths: the walls stay within the court's 256 colours.
+    double t = ((((h >> 4) & 15) * 5 + 7) / 15) / 5.0;
     return mix(base, rgb(0xf4e8c8), t * 0.35);
 }
 
@@ -58,6 +59,9 @@ void paintFloor(Canvas& c, int x0, int y0, int x1, int y1, double cx, double cy)
             double k = 1.08 - 0.45 * d;
             if (k < 0.55)
                 k = 0.55;
+            // In steps of 0.02 (under two levels of the brightest channel):
+            // a smooth falloff from few enough shades to keep the court paletted.
+            k = 0.55 + static_cast<int>((k - 0.55) / 0.02 + 0.5) * 0.02;
             col.r *= k;
             col.g *= k;
             col.b *= k;
