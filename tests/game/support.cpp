@@ -21,170 +21,7 @@
 
 #include "game.h"
 #include "init.h"
-
-namespace fake {
-
-Uint32 now = 0;
-Uint32 tickStep = 0;
-std::vector<Uint32> delays;
-Uint8 keys[SDLK_LAST];
-int keyReads = 0;
-int flips = 0;
-std::function<void()> onKeyRead;
-std::function<void()> onFlip;
-bool recordBlits = false;
-std::vector<Blit> blits;
-std::vector<Play> plays;
-bool failPlays = false;
-bool recordFrees = false;
-std::vector<Free> frees;
-std::vector<int> fades;
-int renders = 0;
-std::vector<int> failRenders;
-int wavLoads = 0;
-int failWavLoad = 0;
-
-void reset()
-{
-    now = 0;
-    tickStep = 0;
-    delays.clear();
-    std::fill(std::begin(keys), std::end(keys), Uint8{0});
-    keyReads = 0;
-    flips = 0;
-    onKeyRead = nullptr;
-    onFlip = nullptr;
-    recordBlits = false;
-    blits.clear();
-    plays.clear();
-    failPlays = false;
-    recordFrees = false;
-    frees.clear();
-    fades.clear();
-    renders = 0;
-    failRenders.clear();
-    wavLoads = 0;
-    failWavLoad = 0;
-}
-
-void press(std::initializer_list<SDLKey> held)
-{
-    std::fill(std::begin(keys), std::end(keys), Uint8{0});
-    for (SDLKey k : held)
-        keys[k] = 1;
-}
-
-} // namespace fake
-
-extern "C" {
-Uint32 __real_SDL_GetTicks();
-int __real_SDL_Flip(SDL_Surface* s);
-int __real_SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect);
-void __real_SDL_FreeSurface(SDL_Surface* s);
-SDL_Surface* __real_TTF_RenderText_Solid(TTF_Font* f, const char* text, SDL_Color fg);
-Mix_Chunk* __real_Mix_LoadWAV_RW(SDL_RWops* src, int freesrc);
-int __real_Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks);
-void __real_Mix_FreeChunk(Mix_Chunk* chunk);
-int __real_Mix_FadeOutMusic(int ms);
-
-Uint32 __wrap_SDL_GetTicks()
-{
-    Uint32 t = fake::now;
-    fake::now += fake::tickStep;
-    return t;
-}
-
-void __wrap_SDL_Delay(Uint32 ms)
-{
-    fake::delays.push_back(ms);
-    fake::now += ms;
-    // Sounds play on SDL's audio thread in real time; give it the processor
-    // while the end of a game polls for silence.
-    sched_yield();
-}
-
-Uint8* __wrap_SDL_GetKeyState(int* numkeys)
-{
-    if (numkeys != nullptr)
-        *numkeys = SDLK_LAST;
-    ++fake::keyReads;
-    if (fake::onKeyRead)
-        fake::onKeyRead();
-    return fake::keys;
-}
-
-int __wrap_SDL_Flip(SDL_Surface* s)
-{
-    ++fake::flips;
-    if (fake::onFlip)
-        fake::onFlip();
-    return __real_SDL_Flip(s);
-}
-
-int __wrap_SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect)
-{
-    SDL_Rect before = dstrect != nullptr ? *dstrect : SDL_Rect{0, 0, 0, 0};
-    int rc = __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
-    if (fake::recordBlits) {
-        SDL_Rect region = srcrect != nullptr
-                              ? *srcrect
-                              : SDL_Rect{0, 0, static_cast<Uint16>(src->w), static_cast<Uint16>(src->h)};
-        fake::blits.push_back({src, region, before, dstrect != nullptr ? *dstrect : before});
-    }
-    return rc;
-}
-
-void __wrap_SDL_FreeSurface(SDL_Surface* s)
-{
-    if (fake::recordFrees)
-        fake::frees.push_back({s, Mix_Playing(-1)});
-    __real_SDL_FreeSurface(s);
-}
-
-SDL_Surface* __wrap_TTF_RenderText_Solid(TTF_Font* f, const char* text, SDL_Color fg)
-{
-    int n = ++fake::renders;
-    if (std::find(fake::failRenders.begin(), fake::failRenders.end(), n) != fake::failRenders.end()) {
-        TTF_SetError("the test refuses this text");
-        return nullptr;
-    }
-    return __real_TTF_RenderText_Solid(f, text, fg);
-}
-
-Mix_Chunk* __wrap_Mix_LoadWAV_RW(SDL_RWops* src, int freesrc)
-{
-    if (++fake::wavLoads == fake::failWavLoad) {
-        if (src != nullptr && freesrc)
-            SDL_RWclose(src);
-        SDL_SetError("the test refuses this sample");
-        return nullptr;
-    }
-    return __real_Mix_LoadWAV_RW(src, freesrc);
-}
-
-int __wrap_Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks)
-{
-    fake::plays.push_back({channel, hitSound.angle});
-    if (fake::failPlays) {
-        SDL_SetError("the test refuses to play");
-        return -1;
-    }
-    return __real_Mix_PlayChannelTimed(channel, chunk, loops, ticks);
-}
-
-void __wrap_Mix_FreeChunk(Mix_Chunk* chunk)
-{
-    if (fake::recordFrees)
-        fake::frees.push_back({chunk, Mix_Playing(-1)});
-    __real_Mix_FreeChunk(chunk);
-}
-
-int __wrap_Mix_FadeOutMusic(int ms)
-{
-    fake::fades.push_back(ms);
-    return __real_Mix_FadeOutMusic(ms);
-}
-}
+#include "startup.h"
 
 namespace {
 
@@ -259,18 +96,8 @@ class MediaEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
-        // Never a real display or sound card; the screen is asked for at 32
-        // bits, since classic SDL's dummy video would otherwise give 8.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_GE(SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_EQ(initSound(), 0);
-        screen = SDL_SetVideoMode(320, 240, 32, 0);
-        ASSERT_NE(screen, nullptr) << SDL_GetError();
-        ASSERT_EQ(screen->format->BitsPerPixel, 32);
-        ASSERT_GE(TTF_Init(), 0);
-        font = TTF_OpenFont(QUORVEL_FONT, 15);
-        ASSERT_NE(font, nullptr) << SDL_GetError();
+        std::string failed = startMedia();
+        ASSERT_EQ(failed, "") << "the media did not start";
 
         theFixtureDir = makeTempDir();
         writeFixture(theFixtureDir, "game");
@@ -282,15 +109,7 @@ public:
 
     void TearDown() override
     {
-        // The mixer is closed before the process ends: the SDL2-based SDL 1.2
-        // can crash at exit with it still open.
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        if (font != nullptr)
-            TTF_CloseFont(font);
-        font = nullptr;
-        TTF_Quit();
-        SDL_Quit();
+        stopMedia();
         if (!theFixtureDir.empty() && chdir("/") == 0)
             std::filesystem::remove_all(theFixtureDir);
     }

@@ -18,63 +18,56 @@
 #include <vector>
 
 #include "child.h"
+#include "doubles.h"
 #include "init.h"
 #include "menu.h"
 #include "sound.h"
+#include "startup.h"
+
+// The program's entry, built under this name for the tests.
+int quorvelMain(int argc, char** argv);
 
 // ---------------------------------------------------------------------------
-// The test's own keyboard and waits.
+// The keyboard: one key set of a script for each pass of the menu, through
+// the keyboard of the doubles (doubles.h).
 
 namespace {
 
 using Keys = std::vector<SDLKey>;
 
 std::vector<Keys> script;   // one key set for each pass of the menu
-size_t passes = 0;          // SDL_GetKeyState calls so far
 bool ranOut = false;        // the menu asked for more passes than the script has
 std::function<void(size_t)> onPass; // called as pass n asks for its keys
-std::vector<Uint32> delays; // every SDL_Delay the menu made
-Uint8 keyState[SDLK_LAST];
+
+// Passes of the menu so far: each asks for the key state once.
+size_t passes()
+{
+    return static_cast<size_t>(fake::keyReads);
+}
 
 void play(std::vector<Keys> keys, std::function<void(size_t)> hook = nullptr)
 {
+    fake::reset();
     script = std::move(keys);
-    passes = 0;
     ranOut = false;
     onPass = std::move(hook);
-    delays.clear();
+    fake::onKeyRead = [] {
+        size_t pass = passes() - 1;
+        if (onPass)
+            onPass(pass);
+        fake::press({});
+        if (pass < script.size()) {
+            for (SDLKey k : script[pass])
+                fake::keys[k] = 1;
+        } else {
+            // A menu that would go on for ever is ended, and the test sees it.
+            ranOut = true;
+            fake::keys[SDLK_RETURN] = 1;
+        }
+    };
 }
 
 } // namespace
-
-extern "C" {
-void __real_SDL_Delay(Uint32 ms);
-
-Uint8* __wrap_SDL_GetKeyState(int* numkeys)
-{
-    if (onPass)
-        onPass(passes);
-    std::memset(keyState, 0, sizeof keyState);
-    if (passes < script.size()) {
-        for (SDLKey k : script[passes])
-            keyState[k] = 1;
-    } else {
-        // A menu that would go on for ever is ended, and the test sees it.
-        ranOut = true;
-        keyState[SDLK_RETURN] = 1;
-    }
-    ++passes;
-    if (numkeys)
-        *numkeys = SDLK_LAST;
-    return keyState;
-}
-
-void __wrap_SDL_Delay(Uint32 ms)
-{
-    delays.push_back(ms);
-    __real_SDL_Delay(ms); // the mixer's thread plays in real time
-}
-}
 
 // ---------------------------------------------------------------------------
 // Fixtures: the colour of every pixel says which picture and which pixel it
@@ -240,50 +233,18 @@ void expectRect(const SDL_Rect& r, Area a)
     EXPECT_EQ(r.h, a.h);
 }
 
-// SDL with dummy devices, the mixer as the program opens it, and a 32-bit
-// screen, in a folder with the menu's fixtures.
-int startMedia(const std::string& folder)
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (chdir(folder.c_str()) != 0)
-        return 1;
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
-        return 1;
-    if (initSound() != 0)
-        return 1;
-    screen = SDL_SetVideoMode(320, 240, 32, 0);
-    return screen ? 0 : 1;
-}
-
-void stopMedia()
-{
-    Mix_CloseAudio();
-    SDL_Quit();
-    screen = nullptr;
-}
-
-std::vector<std::string> menuLines(const std::string& out)
-{
-    std::vector<std::string> lines = splitLines(out);
-    // initSound's version line is not the menu's.
-    if (!lines.empty() && lines[0].rfind("Compiled with SDL_mixer", 0) == 0)
-        lines.erase(lines.begin());
-    return lines;
-}
+// The media as the program opens them (startup.h), once for the whole run;
+// every test then works in a folder of fixtures.
+class MenuMedia : public testing::Environment {
+public:
+    void SetUp() override { ASSERT_EQ(startMedia(), "") << "the media did not start"; }
+    void TearDown() override { stopMedia(); }
+};
+testing::Environment* const menuMedia = testing::AddGlobalTestEnvironment(new MenuMedia);
 
 class MenuTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::fflush(stdout);
-        testing::internal::CaptureStdout();
-        int rc = startMedia(menuFolder());
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(rc, 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { stopMedia(); }
+    static void SetUpTestSuite() { ASSERT_EQ(chdir(menuFolder().c_str()), 0); }
 
     void SetUp() override
     {
@@ -348,9 +309,9 @@ TEST_F(MenuTest, KeysChooseTheHighlightedEntry)
         EXPECT_EQ(numPlayers, c.numPlayers);
         EXPECT_EQ(quitFlag, 1);
         EXPECT_FALSE(ranOut);
-        EXPECT_EQ(passes, c.keys.size()); // the menu ends in the choosing pass
+        EXPECT_EQ(passes(), c.keys.size()); // the menu ends in the choosing pass
         EXPECT_EQ(ballType, c.ballType);
-        EXPECT_EQ(menuLines(out), (std::vector<std::string>{"Showing menu now", "Exiting menu."}));
+        EXPECT_EQ(splitLines(out), (std::vector<std::string>{"Showing menu now", "Exiting menu."}));
         EXPECT_EQ(bgMenu, nullptr);
         EXPECT_EQ(menuOpts, nullptr);
     }
@@ -375,7 +336,7 @@ TEST_F(MenuTest, TabCountsEveryPassItIsHeld)
         EXPECT_EQ(runMenu(), 0);
         EXPECT_EQ(ballType, c.end);
         EXPECT_EQ(numPlayers, 1);
-        EXPECT_EQ(passes, c.keys.size());
+        EXPECT_EQ(passes(), c.keys.size());
     }
 }
 
@@ -388,7 +349,7 @@ TEST_F(MenuTest, EveryMenuStartsOnTheFirstEntry)
     play({{SDLK_DOWN}, {SDLK_DOWN, SDLK_RETURN}});
     runMenu();
     EXPECT_EQ(numPlayers, 1);
-    EXPECT_EQ(passes, 2u);
+    EXPECT_EQ(passes(), 2u);
 }
 
 TEST_F(MenuTest, WindowCloseRequestsAreDrained)
@@ -406,7 +367,7 @@ TEST_F(MenuTest, WindowCloseRequestsAreDrained)
     });
     EXPECT_EQ(runMenu(), 0);
     EXPECT_EQ(pending, 0);
-    EXPECT_EQ(passes, 3u);
+    EXPECT_EQ(passes(), 3u);
 }
 
 // ---------------------------------------------------------------------------
@@ -433,24 +394,25 @@ TEST_F(MenuTest, HighlightFollowsTheMovesOnScreen)
 TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
 {
     // A sample long enough to be still playing when the menu ends.
-    writeWav("snd/menu-opt.wav", 1000);
-    Uint32 start = SDL_GetTicks();
+    writeWav("snd/menu-opt.wav", 300);
     std::vector<int> playing;
     play({{}, {SDLK_DOWN}, {}, {SDLK_DOWN, SDLK_RETURN}}, [&](size_t pass) {
         if (pass == 2)
             playing.push_back(Mix_Playing(2));
     });
+    fake::recordFrees = true;
     EXPECT_EQ(runMenu(), 0);
-    EXPECT_EQ(playing, std::vector<int>{1}); // on channel 2
+    fake::recordFrees = false;
+    EXPECT_EQ(playing, std::vector<int>{1}) << "the move sound on channel 2 after the first move";
     // The move in the choosing pass started the sample again: the menu
-    // waits in 100 ms steps until it is over.
-    EXPECT_GE(delays.size(), 1u);
-    for (Uint32 d : delays)
-        EXPECT_EQ(d, 100u);
-    EXPECT_EQ(Mix_Playing(-1), 0);
-    // The dummy audio device takes its first buffers at once, so the wait
-    // is somewhat shorter than the sample.
-    EXPECT_GE(SDL_GetTicks() - start, 500u);
+    // waits in 100 ms steps until it is over, and only then frees the
+    // sample and its pictures.
+    EXPECT_GE(fake::delays.size(), 1u) << "the menu never waited for its sound";
+    for (Uint32 d : fake::delays)
+        ASSERT_EQ(d, 100u) << "a wait for silence";
+    ASSERT_EQ(fake::frees.size(), 3u) << "the sample and the two pictures";
+    for (const fake::Free& f : fake::frees)
+        EXPECT_EQ(f.playing, 0) << "channels still playing when " << f.what << " was freed";
     EXPECT_EQ(numPlayers, 2);
     writeWav("snd/menu-opt.wav", 200);
 }
@@ -459,7 +421,7 @@ TEST_F(MenuTest, NoSoundNoWait)
 {
     play({{SDLK_RETURN}});
     runMenu();
-    EXPECT_TRUE(delays.empty());
+    EXPECT_EQ(fake::delays, std::vector<Uint32>{}) << "waits without a sound to wait for";
 }
 
 TEST_F(MenuTest, AMoveSoundThatFailsIsReportedAndTheMenuGoesOn)
@@ -471,7 +433,7 @@ TEST_F(MenuTest, AMoveSoundThatFailsIsReportedAndTheMenuGoesOn)
     Mix_AllocateChannels(4);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(numPlayers, 2); // the highlight moved, once: the latch was set
-    std::vector<std::string> lines = menuLines(out);
+    std::vector<std::string> lines = splitLines(out);
     ASSERT_EQ(lines.size(), 4u) << out;
     EXPECT_EQ(lines[0], "Showing menu now");
     EXPECT_EQ(lines[1].rfind("Mix_SetPosition: ", 0), 0u) << lines[1];
@@ -574,16 +536,14 @@ TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
             std::fputs("not what the name says\n", f);
             std::fclose(f);
         }
-        ChildResult r = runInChild({}, "", [&] {
-            if (startMedia(dir) != 0)
-                return 100;
+        ChildResult r = runInChild(dir, [&] {
             fill({0, 0, 320, 240}, 255, 0, 255);
             numPlayers = 2;
             play({});
             int rc = showMenu();
             if (numPlayers != 0)
                 rc += 10;
-            if (passes != 0)
+            if (passes() != 0)
                 rc += 20; // the menu ran
             for (int y = 0; y < 240; ++y)
                 for (int x = 0; x < 320; ++x)
@@ -594,7 +554,44 @@ TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
             return rc;
         });
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(menuLines(r.output), (std::vector<std::string>{"Showing menu now", c.line}));
+        EXPECT_EQ(splitLines(r.output), (std::vector<std::string>{"Showing menu now", c.line}));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The whole program's ending after the menu: its last lines and its status.
+
+TEST(ProgramEnd, AMenuThatCannotLoadFailsTheProgram)
+{
+    const std::string shutDown = "SDL, SDL_mixer, and TTF have been shut down.";
+    struct {
+        const char* leaveOut; // "" leaves nothing out
+        std::vector<Keys> keys;
+        int status;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {{}, {SDLK_UP}, {SDLK_RETURN}}, 0,
+         {"Showing menu now", "Exiting menu.", shutDown, "Quorvel is exiting normally."}},
+        {"img/menu.png", {}, 1,
+         {"Showing menu now", "Unable to load a necessary PNG file.", shutDown}},
+        {"img/menu-opts.png", {}, 1,
+         {"Showing menu now", "Unable to load a necessary PNG file.", shutDown}},
+        {"snd/menu-opt.wav", {}, 1,
+         {"Showing menu now", "Unable to load a necessary sound file.", shutDown}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.leaveOut ? std::string(c.leaveOut) + " missing" : "the quit entry");
+        std::string dir = menuFolder(c.leaveOut);
+        ASSERT_EQ(symlink(QUORVEL_FONT, (dir + "/img/hyperfont.ttf").c_str()), 0) << dir;
+        ChildResult r = runInChild(
+            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}}, dir, [&] {
+                play(c.keys);
+                char name[] = "quorvel";
+                char* argv[] = {name, nullptr};
+                return quorvelMain(1, argv);
+            });
+        EXPECT_EQ(r.status, c.status) << "exit status; output:\n" << r.output;
+        EXPECT_EQ(menuLines(r.output), c.lines) << "standard output";
     }
 }
 

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "fake_input.h"
+#include "doubles.h"
 
 namespace {
 
@@ -71,12 +71,12 @@ struct Script {
     Script()
     {
         steps = parse(std::getenv("QUORVEL_KEYS"));
-        fake::onPoll = [](long) { instance().next(); };
+        fake::onKeyRead = [] { instance().next(); };
     }
 
     void next()
     {
-        fake::releaseAll();
+        fake::press({});
         while (index < steps.size() && used >= steps[index].polls) {
             ++index;
             used = 0;

@@ -1,97 +1,62 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// Hundreds of whole games through the real game module, with random keys,
-// random frame lengths, rare stalls of seconds and one wrap of the 32-bit tick
-// counter. Every game must end; the court's limits, the scores and the
-// ownership of every surface and sample must hold after every frame.
+// A fixed set of seeded games through the real game module, with random keys,
+// random frame lengths from 0 to 250 ms, rare stalls of seconds and games that
+// cross the wrap of the 32-bit tick counter. Every game must end; the court's
+// limits, the scores, the time scale and the ownership of every surface and
+// sample must hold after every frame.
+//
+// Game n is played from seed n alone: its keys, frame lengths, player count,
+// ball style, the game's own generator and the tick count it starts at. So a
+// failure names its game, and that game can be played again by itself.
+//
+//   build/tests/reliability/soak_tests                       the default set, games 0 to 499
+//   QUORVEL_SOAK_GAMES=5000 build/tests/reliability/soak_tests   games 0 to 4999
+//   QUORVEL_SOAK_GAME=123 build/tests/reliability/soak_tests     game 123 alone
+//   QUORVEL_SOAK_SECONDS=600 build/tests/reliability/soak_tests  games 0, 1, 2, ...
+//                                               for ten minutes (a release check)
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <set>
+#include <string>
 #include <unistd.h>
 
-#include "fake_input.h"
+#include "doubles.h"
 #include "game.h"
 #include "init.h"
+#include "randgen.h"
 #include "sound.h"
-
-#include <SDL_image.h>
-
-namespace {
-std::set<void*> liveSurfaces;
-std::set<void*> liveChunks;
-long surfacesMade = 0, surfacesFreed = 0, chunksMade = 0, chunksFreed = 0;
-long strangeFrees = 0;
-} // namespace
-
-extern "C" {
-SDL_Surface* __real_IMG_Load(const char* file);
-SDL_Surface* __real_TTF_RenderText_Solid(TTF_Font* f, const char* text, SDL_Color fg);
-void __real_SDL_FreeSurface(SDL_Surface* s);
-Mix_Chunk* __real_Mix_LoadWAV_RW(SDL_RWops* src, int freesrc);
-void __real_Mix_FreeChunk(Mix_Chunk* c);
-
-static SDL_Surface* made(SDL_Surface* s)
-{
-    if (s) {
-        liveSurfaces.insert(s);
-        ++surfacesMade;
-    }
-    return s;
-}
-
-SDL_Surface* __wrap_IMG_Load(const char* file)
-{
-    return made(__real_IMG_Load(file));
-}
-
-SDL_Surface* __wrap_TTF_RenderText_Solid(TTF_Font* f, const char* text, SDL_Color fg)
-{
-    return made(__real_TTF_RenderText_Solid(f, text, fg));
-}
-
-void __wrap_SDL_FreeSurface(SDL_Surface* s)
-{
-    if (s) {
-        if (liveSurfaces.erase(s))
-            ++surfacesFreed;
-        else
-            ++strangeFrees;
-    }
-    __real_SDL_FreeSurface(s);
-}
-
-Mix_Chunk* __wrap_Mix_LoadWAV_RW(SDL_RWops* src, int freesrc)
-{
-    Mix_Chunk* c = __real_Mix_LoadWAV_RW(src, freesrc);
-    if (c) {
-        liveChunks.insert(c);
-        ++chunksMade;
-    }
-    return c;
-}
-
-void __wrap_Mix_FreeChunk(Mix_Chunk* c)
-{
-    if (c) {
-        if (liveChunks.erase(c))
-            ++chunksFreed;
-        else
-            ++strangeFrees;
-    }
-    __real_Mix_FreeChunk(c);
-}
-}
+#include "startup.h"
 
 namespace {
 
-std::mt19937 rng(20261222);
-long frames = 0;
-long framesThisGame = 0;
-long violations = 0;
+// Every game ends well within this many frames: a rally at the shortest
+// frames lasts a few hundred, and a game has at most nine points.
+constexpr long maxFramesPerGame = 200000;
+// One game in this many starts shortly before the tick counter wraps...
+constexpr unsigned wrapEvery = 10;
+// ...at most this many ms before it: less than the serve delays of any game
+// that gets as far as its second point, so nearly all of them cross it.
+constexpr Uint32 wrapLeadMs = 8000;
+// The default set of games.
+constexpr long defaultGames = 500;
+// What the game counts its first frame as (the time before it is not seen).
+constexpr float firstFrameScale = 30.0f / 60.0f;
+
+std::mt19937 rng;
+long frames = 0;     // frames of all games
+long gameIndex = 0;  // the game being played
+long gameFrames = 0; // frames of this game
+long framesAtFlip = 0;
+long pollsThisGame = 0;
+long pollsAtFlip = 0;
+Uint32 readingAtLastFrame = 0; // the simulation step's reading in the last frame
+Uint32 startTick = 0;
+bool crossedWrap = false;
+int violations = 0;
 
 int uniform(int lo, int hi)
 {
@@ -103,10 +68,24 @@ void press(SDLKey k, bool held)
     fake::keys[k] = held ? 1 : 0;
 }
 
-// Once a frame, as the input step reads the keys: new keys now and then,
-// and the frame's length.
-void onPoll(long)
+std::string where()
 {
+    return "game " + std::to_string(gameIndex) + " (seed " + std::to_string(gameIndex) +
+           ", replay alone with QUORVEL_SOAK_GAME=" + std::to_string(gameIndex) + ") frame " +
+           std::to_string(gameFrames);
+}
+
+void expectThat(bool ok, const std::string& what)
+{
+    if (!ok && violations++ < 20)
+        ADD_FAILURE() << what << " in " << where();
+}
+
+// Once a frame, as the input step reads the keys: new keys now and then,
+// and the frame's length (which the frame's wait makes at least 30 ms).
+void onKeyRead()
+{
+    ++pollsThisGame;
     if (uniform(0, 9) == 0) {
         press(SDLK_UP, uniform(0, 2) == 0);
         press(SDLK_DOWN, uniform(0, 2) == 0);
@@ -114,112 +93,171 @@ void onPoll(long)
         press(SDLK_SPACE, uniform(0, 2) == 0);
     }
     press(SDLK_ESCAPE, uniform(0, 3999) == 0);
-    fake::now += static_cast<std::uint32_t>(uniform(0, 250));
+    fake::now += static_cast<Uint32>(uniform(0, 250));
     if (uniform(0, 999) == 0)
-        fake::now += static_cast<std::uint32_t>(uniform(1000, 8000)); // a stall
-}
-
-void expectRange(bool ok, const char* what, int value)
-{
-    if (!ok && violations++ < 20)
-        ADD_FAILURE() << what << " out of range: " << value << " at frame " << frames;
+        fake::now += static_cast<Uint32>(uniform(1000, 8000)); // a stall
 }
 
 void onFlip()
 {
     ++frames;
-    if (++framesThisGame > 500000) {
-        ADD_FAILURE() << "a game did not end";
+    if (++gameFrames > maxFramesPerGame) {
+        ADD_FAILURE() << "the game did not end: " << where();
         std::abort();
     }
-    for (const Player& p : Players) {
-        expectRange(p.pos.y >= 7 && p.pos.y <= 187, "paddle y", p.pos.y);
-        expectRange(p.score >= 0 && p.score <= 5, "score", static_cast<int>(p.score));
+    if (fake::now < startTick)
+        crossedWrap = true;
+    for (int side = 0; side < 2; ++side) {
+        const Player& p = Players[side];
+        expectThat(p.pos.y >= 7 && p.pos.y <= 187,
+                   "paddle " + std::to_string(side) + " y " + std::to_string(p.pos.y) +
+                       " outside 7..187");
+        expectThat(p.score >= 0 && p.score <= 5,
+                   "score " + std::to_string(p.score) + " of side " + std::to_string(side) +
+                       " outside 0..5");
     }
     if (TrovBall.pauseTime <= 0.0)
-        expectRange(TrovBall.pos.y >= 12 && TrovBall.pos.y <= 217, "ball y", TrovBall.pos.y);
+        expectThat(TrovBall.pos.y >= 12 && TrovBall.pos.y <= 217,
+                   "ball y " + std::to_string(TrovBall.pos.y) + " outside 12..217");
     for (SDL_Surface* s : scoreText)
-        expectRange(s == nullptr || liveSurfaces.count(s) == 1, "score text", 0);
+        expectThat(s == nullptr || fake::isLive(s),
+                   "a score text that is not a live surface");
+
+    // A flip with no key reading since the last one is the end screen's.
+    if (pollsThisGame == pollsAtFlip)
+        return;
+    pollsAtFlip = pollsThisGame;
+    // Nothing reads the clock between the simulation step's second reading
+    // and the flip, and nothing moves it: now is that reading. The time scale
+    // is the true time since the previous step, across the wrap too.
+    Uint32 reading = fake::now;
+    float expected = framesAtFlip == 0
+                         ? firstFrameScale
+                         : static_cast<float>(reading - readingAtLastFrame) / 60.0f;
+    expectThat(timeScaler == expected, "time scale " + std::to_string(timeScaler) + ", expected " +
+                                           std::to_string(expected) + " (clock " +
+                                           std::to_string(readingAtLastFrame) + " to " +
+                                           std::to_string(reading) + ")");
+    readingAtLastFrame = reading;
+    ++framesAtFlip;
 }
 
-TEST(Soak, ManyGamesKeepEveryRule)
+struct Outcome {
+    bool won = false;
+    bool abandoned = false;
+    bool crossedWrap = false;
+};
+
+// Plays game `index` from its seed and checks what it leaves behind.
+Outcome playGame(long index)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // Audio is written away as fast as the mixer makes it, so sounds end
-    // quickly in real time and the drain at the end of a game is short.
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
-    ASSERT_EQ(chdir(QUORVEL_SOURCE_DIR), 0);
-    ASSERT_GE(SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO), 0) << SDL_GetError();
-    ASSERT_EQ(initSound(), 0);
-    screen = SDL_SetVideoMode(320, 240, 32, 0);
-    ASSERT_NE(screen, nullptr);
-    ASSERT_GE(TTF_Init(), 0);
-    font = TTF_OpenFont("img/hyperfont.ttf", 15);
-    ASSERT_NE(font, nullptr);
-
-    const char* secondsText = std::getenv("QUORVEL_SOAK_SECONDS");
-    const double seconds = secondsText ? std::atof(secondsText) : 120.0;
-    const long minimumGames = 200;
-
-    // One wrap of the tick counter, about a minute and a half into the run.
-    fake::now = 0xFFFFFFFFu - 90000u;
-    fake::onPoll = onPoll;
+    gameIndex = index;
+    std::seed_seq seed{static_cast<unsigned>(index), 20261222u};
+    rng.seed(seed);
+    numPlayers = uniform(1, 2);
+    ballType = uniform(0, 3);
+    setRandomState(static_cast<std::int32_t>(rng() & 0x7fffffff));
+    startTick = index % wrapEvery == 0
+                    ? 0xFFFFFFFFu - static_cast<Uint32>(uniform(0, static_cast<int>(wrapLeadMs)))
+                    : static_cast<Uint32>(rng());
+    fake::reset();
+    fake::onKeyRead = onKeyRead;
     fake::onFlip = onFlip;
+    fake::now = startTick;
+    gameFrames = 0;
+    framesAtFlip = 0;
+    pollsThisGame = 0;
+    pollsAtFlip = 0;
+    crossedWrap = false;
+
+    startGame();
+
+    Outcome out;
+    out.crossedWrap = crossedWrap;
+    out.won = quitFlag == 1 || quitFlag == 2;
+    out.abandoned = quitFlag == -1;
+    if (!out.won && !out.abandoned)
+        ADD_FAILURE() << "ended with quitFlag " << quitFlag << ": " << where();
+    if (out.won) {
+        int winner = quitFlag - 1;
+        expectThat(Players[winner].getScore() == 5 && Players[1 - winner].getScore() < 5,
+                   "won by side " + std::to_string(winner) + " at " +
+                       std::to_string(Players[0].getScore()) + ":" +
+                       std::to_string(Players[1].getScore()));
+    }
+    expectThat(hitSound.chunk == nullptr && wallSound.chunk == nullptr,
+               "a sample still held after the game");
+    expectThat(scoreText[0] == nullptr && scoreText[1] == nullptr,
+               "a score text still held after the game");
+    expectThat(fake::liveSurfaces() == 0,
+               std::to_string(fake::liveSurfaces()) + " surfaces left after the game");
+    expectThat(fake::liveChunks() == 0,
+               std::to_string(fake::liveChunks()) + " samples left after the game");
+    return out;
+}
+
+long setting(const char* name, long otherwise)
+{
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atol(text) : otherwise;
+}
+
+class Soak : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Sounds end within milliseconds of real time, so the drain at the
+        // end of a game is short.
+        MediaSetup setup;
+        setup.fastAudio = true;
+        ASSERT_EQ(startMedia(setup), "") << "the media did not start";
+        ASSERT_EQ(chdir(QUORVEL_SOURCE_DIR), 0);
+    }
+
+    static void TearDownTestSuite()
+    {
+        fake::reset();
+        stopMedia();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(fake::counts.surfacesMade, fake::counts.surfacesFreed) << "surfaces made and freed";
+        EXPECT_EQ(fake::counts.chunksMade, fake::counts.chunksFreed) << "samples made and freed";
+        EXPECT_EQ(fake::counts.strayFrees, 0) << "frees of something not live";
+    }
+};
+
+TEST_F(Soak, SeededGamesKeepEveryRule)
+{
+    const long only = setting("QUORVEL_SOAK_GAME", -1);
+    const long seconds = setting("QUORVEL_SOAK_SECONDS", 0);
+    const long count = only >= 0 ? 1 : seconds > 0 ? -1 : setting("QUORVEL_SOAK_GAMES", defaultGames);
 
     auto start = std::chrono::steady_clock::now();
-    long games = 0, won = 0, abandoned = 0;
-    std::uint32_t firstTick = fake::now;
-    bool wrapped = false;
-    for (;;) {
-        double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                           .count();
-        if (games >= minimumGames && spent >= seconds)
-            break;
-        numPlayers = uniform(1, 2);
-        ballType = uniform(0, 3);
-        fake::releaseAll();
-        framesThisGame = 0;
-        startGame();
+    auto timeUp = [&] {
+        return std::chrono::steady_clock::now() - start >= std::chrono::seconds(seconds);
+    };
+    long games = 0, won = 0, abandoned = 0, wrapped = 0;
+    for (long i = only >= 0 ? only : 0; count < 0 ? !timeUp() : games < count; ++i) {
+        Outcome out = playGame(i);
         ++games;
-        if (fake::now < firstTick)
-            wrapped = true;
-        if (quitFlag == 1 || quitFlag == 2)
-            ++won;
-        else if (quitFlag == -1)
-            ++abandoned;
-        else
-            ADD_FAILURE() << "game ended with quitFlag " << quitFlag;
-
-        EXPECT_EQ(hitSound.chunk, nullptr);
-        EXPECT_EQ(wallSound.chunk, nullptr);
-        EXPECT_EQ(scoreText[0], nullptr);
-        EXPECT_EQ(scoreText[1], nullptr);
-        EXPECT_TRUE(liveSurfaces.empty()) << liveSurfaces.size() << " surfaces left after game "
-                                          << games;
-        EXPECT_TRUE(liveChunks.empty()) << liveChunks.size() << " samples left after game "
-                                        << games;
-        if (::testing::Test::HasFailure())
+        won += out.won;
+        abandoned += out.abandoned;
+        wrapped += out.crossedWrap;
+        if (HasFailure())
             break;
     }
-    EXPECT_TRUE(wrapped) << "the tick counter never wrapped";
-    EXPECT_EQ(surfacesMade, surfacesFreed);
-    EXPECT_EQ(chunksMade, chunksFreed);
-    EXPECT_EQ(strangeFrees, 0);
-    EXPECT_GE(games, minimumGames);
-    EXPECT_GT(won, 0);
-    EXPECT_GT(abandoned, 0);
-    std::printf("soak: %ld games (%ld won, %ld abandoned), %ld frames\n", games, won, abandoned,
-                frames);
+    std::printf("soak: %ld games (%ld won, %ld abandoned, %ld across the tick wrap), %ld frames\n",
+                games, won, abandoned, wrapped, frames);
     RecordProperty("games", static_cast<int>(games));
     RecordProperty("frames", static_cast<int>(frames));
-
-    fake::onPoll = nullptr;
-    fake::onFlip = nullptr;
-    Mix_CloseAudio();
-    SDL_Quit();
-    TTF_Quit();
+    if (only >= 0 || HasFailure())
+        return;
+    // What a whole set has to cover.
+    EXPECT_GT(won, 0) << "of " << games << " games";
+    EXPECT_GT(abandoned, 0) << "of " << games << " games";
+    EXPECT_GT(wrapped, 0) << "of " << games << " games, none crossed the tick counter's wrap";
 }
 
 } // namespace

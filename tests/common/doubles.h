@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// The test doubles of SDL, SDL_image, SDL_ttf and SDL_mixer calls, put in
+// place with the linker's --wrap by every target that links
+// quorvel_test_doubles (tests/common/CMakeLists.txt lists the calls).
+//
+// - The clock: SDL_GetTicks returns `now`; SDL_Delay adds to it at once
+//   instead of sleeping. Time passes only where a test or a delay moves it.
+// - The keyboard: SDL_GetKeyState hands out `keys` and runs `onKeyRead`
+//   first, once a game frame or a menu pass.
+// - The screen: the modes asked of SDL_SetVideoMode are kept; SDL_Flip is counted and runs `onFlip` before the real flip;
+//   blits are recorded on request.
+// - Surfaces and samples: every one made by the program (IMG_Load,
+//   TTF_RenderText_Solid, SDL_CreateRGBSurface, the display-format
+//   conversions, Mix_LoadWAV_RW) is live until freed; a free of something
+//   that is not live counts as a stray free.
+// - Sound: every start of a sample is recorded together with the volume and
+//   position set on its channel since the channel's previous start.
+// Every call goes on to the real one unless a test asks for a failure.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace fake {
+
+// The clock.
+extern Uint32 now;      // what SDL_GetTicks returns; 32 bits, it wraps as SDL's does
+extern Uint32 tickStep; // added to now after every reading (0: time passes only in SDL_Delay)
+extern std::vector<Uint32> delays; // every SDL_Delay asked for, in order
+
+// The keyboard.
+extern Uint8 keys[SDLK_LAST]; // what SDL_GetKeyState hands out
+extern int keyReads;          // SDL_GetKeyState calls: one a game frame or menu pass
+extern std::function<void()> onKeyRead; // run inside SDL_GetKeyState, before it returns
+void press(std::initializer_list<SDLKey> held); // exactly these keys held
+
+// The screen.
+struct Mode {
+    int w, h, bpp;
+    Uint32 flags;
+};
+extern std::vector<Mode> modes; // every SDL_SetVideoMode asked for, in order; reset keeps them
+extern int flips;                    // SDL_Flip calls
+extern std::function<void()> onFlip; // run inside SDL_Flip, before the real flip
+struct Blit {
+    SDL_Surface* from;
+    SDL_Rect region; // the source region, or the whole source for null
+    SDL_Rect before; // the destination rectangle as it was passed
+    SDL_Rect after;  // what the blit wrote back into it
+};
+extern bool recordBlits;
+extern std::vector<Blit> blits;
+
+// Surfaces and samples.
+bool isLive(const void* surfaceOrChunk);
+long liveSurfaces();
+long liveChunks();
+struct Counts {
+    long surfacesMade = 0;
+    long surfacesFreed = 0;
+    long chunksMade = 0;
+    long chunksFreed = 0;
+    long strayFrees = 0; // frees of a pointer that was not live (never made, or freed already)
+};
+extern Counts counts;
+// Pointers given to SDL_FreeSurface and Mix_FreeChunk, in order, while
+// recordFrees is set, with Mix_Playing(-1) at that moment.
+struct Free {
+    const void* what;
+    int playing;
+};
+extern bool recordFrees;
+extern std::vector<Free> frees;
+
+// Sound. A field the program did not set on the channel since the
+// channel's previous start reads notSet.
+inline constexpr int notSet = -1000;
+struct Play {
+    int channel;
+    int volume;   // the last Mix_Volume on the channel
+    int angle;    // the last Mix_SetPosition on the channel
+    int distance;
+    int loops;
+    int ticks;    // Mix_PlayChannelTimed's time limit
+    Mix_Chunk* chunk;
+};
+extern std::vector<Play> plays; // every Mix_PlayChannelTimed, in order
+extern bool failPlays;          // Mix_PlayChannelTimed returns -1 without playing
+extern std::vector<int> fades;  // Mix_FadeOutMusic arguments
+
+// Failures on request. TTF_RenderText_Solid: the calls, and which of them
+// (counted from 1) fail. Mix_LoadWAV_RW: the calls, and which one fails; 0 none.
+extern int renders;
+extern std::vector<int> failRenders;
+extern int wavLoads;
+extern int failWavLoad;
+
+// Everything above back to its start (clock at 0, no keys, no hooks, no
+// records), except which surfaces and samples are live and the counts.
+void reset();
+
+} // namespace fake
