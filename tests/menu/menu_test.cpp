@@ -591,7 +591,11 @@ TEST(ProgramEnd, AMenuThatCannotLoadFailsTheProgram)
                 return quorvelMain(1, argv);
             });
         EXPECT_EQ(r.status, c.status) << "exit status; output:\n" << r.output;
-        EXPECT_EQ(menuLines(r.output), c.lines) << "standard output";
+        std::vector<std::string> lines = r.lines;
+        // initSound's version line comes before the menu's own.
+        if (!lines.empty() && lines[0].rfind("Compiled with SDL_mixer", 0) == 0)
+            lines.erase(lines.begin());
+        EXPECT_EQ(lines, c.lines) << "standard output";
     }
 }
 
