@@ -3,7 +3,9 @@
 // One frame of a one-player game: input, simulation step, win check and
 // drawing with the page flip, on SDL's dummy drivers with a 32-bit screen and
 // the pictures and sounds from img/ and snd/. The computer plays a left
-// paddle that stands still; a won game starts the next one.
+// paddle that stands still; a won game starts the next one. The drawing is
+// also measured with a 24-bit copy of the court, and the report ends with
+// the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -12,7 +14,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "doubles.h"
 #include "game.h"
@@ -45,14 +49,66 @@ void BM_Frame(benchmark::State& state)
 }
 BENCHMARK(BM_Frame);
 
-// The drawing alone, the frame's largest part.
-void BM_DrawScreen(benchmark::State& state)
+// The court as a 24-bit picture, the format of a PNG without a palette, made
+// from the committed one: the same pixels in the format SDL_image gives an
+// RGB PNG, for comparing the cost of the court's format side by side.
+SDL_Surface* court24 = nullptr;
+
+bool makeCourt24()
+{
+    const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    court24 = SDL_CreateRGBSurface(SDL_SWSURFACE, bgGame->w, bgGame->h, 24, little ? 0x0000ff : 0xff0000,
+                                   0x00ff00, little ? 0xff0000 : 0x0000ff, 0);
+    return court24 != nullptr && SDL_BlitSurface(bgGame, nullptr, court24, nullptr) == 0;
+}
+
+// The drawing alone, the frame's largest part, with the committed court or
+// with its 24-bit copy.
+void BM_DrawScreen(benchmark::State& state, bool withCourt24)
 {
     newGame();
+    SDL_Surface* const committed = bgGame;
+    if (withCourt24)
+        bgGame = court24;
     for (auto _ : state)
         drawScreen();
+    bgGame = committed;
 }
-BENCHMARK(BM_DrawScreen);
+BENCHMARK_CAPTURE(BM_DrawScreen, committed_court, false);
+BENCHMARK_CAPTURE(BM_DrawScreen, court_24bit, true);
+
+// The console report, followed by how many times longer the frame's drawing
+// takes with the 24-bit court than with the committed one.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // In colour only on a terminal.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        // With repetitions, the median of each; else its one run.
+        for (const Run& r : runs) {
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (!median && (r.run_type != Run::RT_Iteration || r.repetitions > 1))
+                continue;
+            const std::string& name = r.run_name.function_name;
+            if (name == "BM_DrawScreen/committed_court")
+                committedNs = r.GetAdjustedCPUTime();
+            else if (name == "BM_DrawScreen/court_24bit")
+                court24Ns = r.GetAdjustedCPUTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        if (committedNs > 0 && court24Ns > 0)
+            std::printf("BM_DrawScreen: the 24-bit court takes %.1fx the time of the committed one\n",
+                        court24Ns / committedNs);
+    }
+
+private:
+    double committedNs = 0, court24Ns = 0;
+};
 
 // The media as the program opens them (startup.h), then the game's
 // pictures and sounds from the source tree.
@@ -63,7 +119,7 @@ bool openMedia()
         std::printf("frame_bench: %s\n", failed.c_str());
         return false;
     }
-    return chdir(QUORVEL_ROOT) == 0 && loadImages() == 0 && loadSounds() == 0;
+    return chdir(QUORVEL_ROOT) == 0 && loadImages() == 0 && loadSounds() == 0 && makeCourt24();
 }
 
 void closeMedia()
@@ -78,6 +134,7 @@ void closeMedia()
         t = nullptr;
     }
     SDL_FreeSurface(bgGame);
+    SDL_FreeSurface(court24);
     SDL_FreeSurface(sprites);
     stopMedia();
 }
@@ -93,7 +150,8 @@ int main(int argc, char** argv)
         std::printf("frame_bench: media did not open: %s\n", SDL_GetError());
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     closeMedia();
     return 0;

@@ -3,8 +3,9 @@
 # Run by `cmake --install` (and by CPack): writes the files that name the
 # installed command, the desktop entry and the man page, for the prefix of
 # this install. DESTDIR is a staging folder only, so it never gets into them.
+# The compressed changelog is made here too.
 # Set by the caller: QUORVEL_PACKAGING_DIR, QUORVEL_WORK_DIR, QUORVEL_APP_ID,
-# QUORVEL_VERSION.
+# QUORVEL_VERSION, QUORVEL_CHANGELOG.
 
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 string(REGEX REPLACE "/+$" "" prefix "${prefix}")
@@ -21,15 +22,21 @@ configure_file("${QUORVEL_PACKAGING_DIR}/quorvel.desktop.in"
   "${work}/${QUORVEL_APP_ID}.desktop" @ONLY)
 configure_file("${QUORVEL_PACKAGING_DIR}/quorvel.6.in" "${work}/quorvel.6" @ONLY)
 # -n leaves the name and time out, so the same page gives the same bytes.
-execute_process(COMMAND gzip -9nc "${work}/quorvel.6"
-  OUTPUT_FILE "${work}/quorvel.6.gz"
-  RESULT_VARIABLE gzip_result)
-if(NOT gzip_result EQUAL 0)
-  message(FATAL_ERROR "gzip failed on the man page: ${gzip_result}")
-endif()
+foreach(pair "quorvel.6;${work}/quorvel.6" "changelog;${QUORVEL_CHANGELOG}")
+  list(GET pair 0 name)
+  list(GET pair 1 from)
+  execute_process(COMMAND gzip -9nc "${from}"
+    OUTPUT_FILE "${work}/${name}.gz"
+    RESULT_VARIABLE gzip_result)
+  if(NOT gzip_result EQUAL 0)
+    message(FATAL_ERROR "gzip failed on ${from}: ${gzip_result}")
+  endif()
+endforeach()
 
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE
   FILES "${work}/${QUORVEL_APP_ID}.desktop")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/man/man6" TYPE FILE
   FILES "${work}/quorvel.6.gz")
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/doc/quorvel" TYPE FILE
+  FILES "${work}/changelog.gz")
 file(REMOVE_RECURSE "${work}")

@@ -15,7 +15,8 @@ void Ball::resetBall(int delay)
 {
     pos.x = static_cast<Sint16>(160 - clip.w / 2);
     pos.y = static_cast<Sint16>(120 - clip.h / 2);
-    // Every serve goes right and down; the game relies on nothing else.
+    // Quirk: every serve goes right and down, whichever side won the point;
+    // the game relies on nothing else.
     speedX = 14.0;
     speedY = 14.0;
     pauseTime = static_cast<double>(delay);
@@ -36,15 +37,18 @@ int Ball::move(float timeScale)
     if (pauseTime > 0.0)
         return BALL_NOTHING;
 
-    // Steps truncate toward zero every frame; positions are 16 bits and
-    // rely on wrap-around, converted back here on purpose.
+    // Quirk: each step is truncated toward zero and its fraction dropped,
+    // not carried to the next frame, so a slow speed moves slower than it is.
+    // Quirk: positions are 16 bits and wrap: the sums are made in int and
+    // converted back on purpose, so a step of a very long frame can carry
+    // the ball round to anywhere on its axis.
     int dx = static_cast<int>(d * speedX);
     pos.x = static_cast<Sint16>(pos.x + dx);
     int dy = static_cast<int>(d * speedY);
     pos.y = static_cast<Sint16>(pos.y + dy);
 
-    // pos.w and pos.h are whatever the last blit left: a ball clipped at the
-    // left edge is out only once x passes its reduced width.
+    // Quirk: pos.w and pos.h are whatever the last blit left: a ball clipped
+    // at the left edge is out only once x passes its reduced width.
     if (pos.x <= -static_cast<int>(pos.w)) {
         resetBall(2);
         return BALL_OUT_LEFT;
@@ -53,7 +57,8 @@ int Ball::move(float timeScale)
         resetBall(2);
         return BALL_OUT_RIGHT;
     }
-    // A wall bounce lands exactly on the limit; the overshoot is not reflected.
+    // Quirk: a wall bounce lands exactly on the limit; the overshoot is not
+    // reflected.
     if (pos.y < 12) {
         speedY = -speedY;
         pos.y = 12;
@@ -71,7 +76,8 @@ void Ball::bounceX(int x)
 {
     pos.x = static_cast<Sint16>(x);
     speedX = -speedX;
-    // 0.0 to 13.0: after a paddle hit the ball goes level or down.
+    // Quirk: 0.0 to 13.0, so after a paddle hit the ball goes level or down,
+    // never up; only the bottom wall turns it upwards.
     speedY = static_cast<double>(getRandom(14));
 }
 

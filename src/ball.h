@@ -27,10 +27,21 @@ public:
     Ball();
     ~Ball();
 
+    // Serves: centres the ball by its clip's size, both speeds 14.0, and a
+    // serve delay of `delay` units.
     void resetBall(int delay);
+    // 0 while the ball is in play (pauseTime 0 or less). While it waits, the
+    // whole part of pauseTime plus 1: 4 at a delay of exactly 3.0, then 3, 2
+    // and 1 just before the serve. The faceoff label depends on that value:
+    // 4 or more draws the narrow label instead of the wide one.
     int isPaused();
+    // Runs down the serve delay, or moves the ball and bounces it off a wall;
+    // returns one of the BALL_ results above.
     int move(float timeScale);
+    // Sends the ball back from a paddle, its left edge at x.
     void bounceX(int x);
+    // The game never calls these three; they are kept as part of the class,
+    // and the unit tests use them.
     void bounceY(int y);
     void setSpeed(double x, double y);
     void setWorldPos(short x, short y);

@@ -18,7 +18,8 @@ int collisionDetectRIR(SDL_Rect A, SDL_Rect B)
 
 int collisionDetectRIRmW(SDL_Rect A, SDL_Rect B, int xOffset, int widthChange)
 {
-    // The adjusted edge and width wrap as if stored back into A's 16-bit fields.
+    // Quirk: the adjusted edge and width wrap as if stored back into A's
+    // 16-bit fields.
     Sint16 left = static_cast<Sint16>(A.x + xOffset);
     Uint16 width = static_cast<Uint16>(A.w + widthChange);
     return left < B.x && B.x < left + width && A.y < B.y && B.y < A.y + A.h;

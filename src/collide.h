@@ -6,9 +6,9 @@
 
 #include <SDL.h>
 
-// The centre of B lies strictly inside A.
+// The centre of B lies strictly inside A. The game never calls it.
 int collisionDetectPIR(SDL_Rect A, SDL_Rect B);
-// The top-left corner of B lies strictly inside A.
+// The top-left corner of B lies strictly inside A. The game never calls it.
 int collisionDetectRIR(SDL_Rect A, SDL_Rect B);
 // The top-left corner of B lies strictly inside A once A has been shifted
 // right by xOffset and widened by widthChange.

@@ -41,22 +41,21 @@ constexpr int aiMaxStep = 11;       // the computer is never faster than a human
 constexpr int winningScore = 5;
 
 // Sprite-sheet regions of the faceoff labels and the game-over screen.
-constexpr SDL_Rect wideFaceoff = {1, 127, 139, 27};
-constexpr SDL_Rect narrowFaceoff = {142, 127, 83, 27};
-constexpr SDL_Rect gameOverTile = {23, 102, 11, 11};
-constexpr SDL_Rect gameOverBanner = {49, 1, 349, 27};
+constexpr SDL_Rect wideFaceoff = sheetRect(wideFaceoffLabel);
+constexpr SDL_Rect narrowFaceoff = sheetRect(narrowFaceoffLabel);
+constexpr SDL_Rect tile = sheetRect(gameOverTile);
+constexpr SDL_Rect banner = sheetRect(gameOverBanner);
 
 void playOrSay(SND_Data* sound)
 {
-    // A sound that does not play never stops the game; playSound has
-    // printed its own line, this is the second.
+    // Quirk: a sound that does not play never stops the game, and it is
+    // reported twice: playSound has printed its own line, this is the second.
     if (playSound(sound) != 0)
         std::printf("Mix_PlayChannel: %s\n", SDL_GetError());
 }
 
 // Renders one score into scoreText[side], freeing the surface it replaces.
-// Mend: null when the text did not render; that score is then left out of
-// this frame, nothing sizes or blits it, and the next frame tries again.
+// Null when the text did not render (drawHUD then leaves that score out).
 SDL_Surface* renderScore(int side)
 {
     char text[16]; // any int written with "%i"
@@ -72,6 +71,8 @@ SDL_Surface* renderScore(int side)
 
 void startGame()
 {
+    // Quirk: a game whose assets do not load ends the whole process here,
+    // with status 1, without the media shutdown and its line.
     if (loadImages() != 0) {
         std::puts("Error loading images. Aborting.");
         std::exit(1);
@@ -80,31 +81,35 @@ void startGame()
         std::puts("Error loading sounds. Aborting.");
         std::exit(1);
     }
-    quitFlag = 0; // the menu leaves it at 1
+    quitFlag = quitRunning; // the menu leaves it at quitMenuDone
     resetAll();
 
-    while (quitFlag == 0) {
+    while (quitFlag == quitRunning) {
         // The frame begins before its input is read.
         Uint32 frameStart = SDL_GetTicks();
         updateInputs();
         updateState();
         checkWinConditions();
         drawScreen();
-        // Mend: without this wait a frame is too short for anything to move.
+        // Mend: every frame lasts at least minFrameMs; without this wait a
+        // frame is too short for anything to move.
         waitOutFrame(frameStart);
     }
 
-    if (quitFlag == 1) {
+    if (quitFlag == quitLeftWon) {
         drawGameOver(0);
-    } else if (quitFlag == 2) {
+    } else if (quitFlag == quitRightWon) {
         drawGameOver(1);
     } else {
-        // Kept from the game's history: the game never starts music, so this
-        // fade has nothing to act on.
+        // Quirk: an abandoned game asks the mixer to fade out music, but the
+        // game never starts any, so the call does nothing and returns at
+        // once. It stays so that leaving a game makes the same calls into
+        // the mixer as it always has; taking it out would change nothing.
         Mix_FadeOutMusic(abandonFadeMs);
     }
 
-    // Nothing is freed while a sound of the last frames still plays.
+    // Quirk: the game returns to the menu only once every sound has died
+    // away; nothing is freed while a sound of the last frames still plays.
     while (Mix_Playing(-1) > 0)
         SDL_Delay(drainPollMs);
 
@@ -167,9 +172,10 @@ int loadBounce(SND_Data& sound, int channel)
 
 int loadSounds()
 {
-    // Two loads of one file: each effect has its own sample and its own
-    // channel, so a paddle hit and a wall bounce can sound together. A
-    // failed second load leaves the first loaded: the process ends right after.
+    // Quirk: two loads of one file: each effect has its own sample and its
+    // own channel, so a paddle hit and a wall bounce can sound together,
+    // while two hits in quick succession cut each other off. A failed second
+    // load leaves the first loaded: the process ends right after.
     if (loadBounce(hitSound, 1) != 0)
         return 1;
     return loadBounce(wallSound, 2);
@@ -193,14 +199,15 @@ void waitOutFrame(Uint32 frameStart)
 
 void updateInputs()
 {
-    // Every event is dropped unread, window-close requests too.
+    // Quirk: every event is dropped unread, window-close requests too.
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
     }
     SDL_PumpEvents();
     Uint8* keys = SDL_GetKeyState(nullptr);
 
-    // Down wins when both keys are held; no key held stops the paddle.
+    // Quirk: down wins when both keys are held, and no key held stops the
+    // paddle at once: the keys set the speed afresh every frame.
     if (keys[SDLK_DOWN])
         Players[0].setSpeed(humanSpeed);
     else if (keys[SDLK_UP])
@@ -221,7 +228,7 @@ void updateInputs()
     }
 
     if (TrovBall.isPaused()) {
-        // Quirk kept: while the ball waits, two draws advance the generator.
+        // Quirk: while the ball waits, two draws advance the generator.
         // Their values (0 or 1) never change the serve, which always goes
         // right and down; they only shift the speeds later paddle hits draw.
         static_cast<void>(getRandom(2));
@@ -230,7 +237,7 @@ void updateInputs()
 
     // The rest of the frame still runs; a win in it outranks the abandon.
     if (keys[SDLK_ESCAPE])
-        quitFlag = -1;
+        quitFlag = quitAbandoned;
 }
 
 void aiUpdate()
@@ -241,8 +248,9 @@ void aiUpdate()
     if (step > aiMaxStep)
         step = aiMaxStep;
 
-    // Speed in proportion to the distance, up to a human's: the paddle slows
-    // down over its last pixels and stops only on its target.
+    // Quirk: speed in proportion to the distance, up to a human's: the
+    // paddle slows down over its last pixels, stops only on its target, and
+    // loses a ball that moves faster vertically than it can follow.
     int speed = 0;
     if (TrovBall.isPaused()) {
         // Towards the court's middle line. The step is still the distance to
@@ -266,6 +274,8 @@ void updateState()
 
     Uint32 t1 = SDL_GetTicks();
     if (resetGame != 0) {
+        // Quirk: the first step of a game counts as 30 ms (plus whatever
+        // passes until t2), whatever came before it.
         lastTime = t1 - firstFrameMs;
         resetGame = 0;
     }
@@ -288,6 +298,8 @@ void updateState()
     // Quirk: a hit registers only once the ball's left edge has gone more
     // than its own width past the paddle's face, at the screen edge behind
     // the paddle. The widths are whatever the last drawing left in pos.
+    // Quirk: both paddles are tested where the ball's step landed, not along
+    // its way, so one long step can carry it through a paddle's hit band.
     if (collisionDetectRIRmW(Players[0].pos, TrovBall.pos, -TrovBall.pos.w, 0)) {
         TrovBall.bounceX(Players[0].pos.x + Players[0].pos.w);
         hitSound.angle = 270; // the listener's left
@@ -305,12 +317,13 @@ void updateState()
 
 void checkWinConditions()
 {
-    // The right side is asked last, so it would win a tie; quitFlag is
-    // never cleared here, and a win outranks an Escape in the same frame.
+    // Quirk: quitFlag is never cleared here, so a win outranks an Escape
+    // held in the same frame. The right side is asked last, so it would win
+    // a tie.
     if (Players[0].getScore() >= winningScore)
-        quitFlag = 1;
+        quitFlag = quitLeftWon;
     if (Players[1].getScore() >= winningScore)
-        quitFlag = 2;
+        quitFlag = quitRightWon;
 }
 
 void drawScreen()
@@ -334,8 +347,11 @@ void drawBackground()
 
 void drawHUD()
 {
-    // Left score: its left edge at x = 112 and its top row at y = -1, above
-    // the screen, so the blit cuts that row off. Quirk kept from the layout.
+    // Quirk: left score: its left edge at x = 112 and its top row at y = -1,
+    // above the screen, so the blit cuts that row off; the right score
+    // starts at row 0.
+    // Mend: a score whose text did not render is left out of this frame:
+    // nothing sizes or blits it, and the next frame tries again.
     SDL_Surface* left = renderScore(0);
     dest.x = 112;
     dest.y = -1;
@@ -376,8 +392,9 @@ void drawBall()
 
 void drawFaceoff()
 {
-    // The narrow label shows at a serve delay of 3 or more (never in a game
-    // played normally) and in the frame in which a side has won.
+    // Quirk: the narrow label shows at a serve delay of 3 or more (never in
+    // a game played normally) and in the frame in which a side has won, so
+    // "MATCH!" flashes for one frame only.
     int paused = TrovBall.isPaused();
     if (paused < 4 && Players[0].getScore() < winningScore &&
         Players[1].getScore() < winningScore)
@@ -393,7 +410,7 @@ void drawGameOver(int winner)
 {
     // Tiles column by column from the top left; the last column and row are
     // cut by the screen's edges (one pixel column, nine pixel rows).
-    src = gameOverTile;
+    src = tile;
     dest.w = src.w;
     dest.h = src.h;
     for (int x = 0; x < 320; x += src.w) {
@@ -406,19 +423,20 @@ void drawGameOver(int winner)
 
     // The banner is centred on x = 160 (160 - 174); the screen cuts 14
     // columns on the left, and the blit writes (0, 88, 320, 27) into dest.
-    src = gameOverBanner;
+    src = banner;
     dest = {-14, 88, src.w, src.h};
     SDL_UpperBlit(sprites, &src, screen, &dest);
 
+    // The left winner's banner, or the one a banner's height and a row above.
+    src.y = static_cast<Sint16>(leftWinnerBanner.y - (src.h + 1) * winner);
     // Quirk: dest.x is not set again. It is the 0 the banner's blit left, so
     // the winner banner starts 14 sheet columns further left than the banner
     // above it.
-    src.y = static_cast<Sint16>(58 - (src.h + 1) * winner);
     dest.y = static_cast<Sint16>(125 + src.h);
     dest.h = src.h;
     SDL_UpperBlit(sprites, &src, screen, &dest);
 
     SDL_Flip(screen);
-    // No input is read while the picture stays.
+    // Quirk: no input is read while the picture stays; every key is ignored.
     SDL_Delay(gameOverHoldMs);
 }

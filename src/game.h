@@ -13,9 +13,9 @@ extern SND_Data hitSound;    // paddle hit, channel 1
 extern SND_Data wallSound;   // wall bounce, channel 2
 extern int resetGame;        // 1: the next simulation step restarts the frame clock
 
-// Mend: the shortest a frame may last, in milliseconds. Unthrottled, a frame
-// takes well under a millisecond here, every truncated step comes out as 0 px
-// and nothing on the court moves. At 30 ms the time scale is 0.5: the ball
+// The shortest a frame may last, in milliseconds; startGame waits it out.
+// Unthrottled, a frame takes well under a millisecond here, every truncated
+// step comes out as 0 px and nothing on the court moves. At 30 ms the time scale is 0.5: the ball
 // steps its 7 px a frame, a human paddle 5 px, and every horizontal step of
 // the ball is 6 px or more, so a ball that gets past the left paddle leaves
 // the court instead of clinging to the left edge.

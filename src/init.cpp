@@ -16,7 +16,7 @@ SDL_Color txtClr = {0, 0, 0, 0};
 SDL_Surface* scoreText[2] = {nullptr, nullptr};
 SDL_Rect src = {0, 0, 0, 0};
 SDL_Rect dest = {0, 0, 0, 0};
-int quitFlag = 0;
+int quitFlag = quitRunning;
 int numPlayers = 2;
 int ballType = 0;
 float timeScaler = 1.0f;
@@ -37,12 +37,15 @@ int initGame()
         return 1;
     }
     screen = SDL_SetVideoMode(320, 240, 0, 0);
-    // Hidden before the mode is tested, so this happens even without a display.
+    // Quirk: hidden before the mode is tested, so this happens even without
+    // a display.
     SDL_ShowCursor(SDL_DISABLE);
     if (screen == nullptr) {
         std::printf("Unable to set video mode: %s\n", SDL_GetError());
         return 1;
     }
+    // Mend: the window is titled, so a window list or a dock can name it.
+    SDL_WM_SetCaption("Quorvel", "Quorvel");
     if (TTF_Init() < 0) {
         std::printf("Error initializing TTF library. %s\n", SDL_GetError());
         return 1;
@@ -59,7 +62,11 @@ void quitGame()
 {
     Mix_CloseAudio();
     SDL_Quit();
-    // After SDL_Quit, as the libraries were opened.
+    // Quirk: the font library goes last, in the order the libraries were
+    // opened rather than the reverse, and the font is never closed first.
+    // Both are safe: shutting SDL_ttf down needs nothing of SDL, and
+    // FreeType's shutdown closes the font's face; only the font's own small
+    // record stays until the process ends.
     TTF_Quit();
     std::puts("SDL, SDL_mixer, and TTF have been shut down.");
 }
@@ -72,12 +79,13 @@ void printVersion()
 
 void initPlayers()
 {
-    Players[0].clip = {1, 1, 11, 50};
-    Players[0].core = {3, 6, 8, 39};
+    Players[0].clip = sheetRect(leftPaddleClip);
+    Players[0].core = sheetRect(leftPaddleCore);
+    // The right paddle's picture is the left one's, moved across the sheet.
     Players[1].clip = Players[0].clip;
-    Players[1].clip.x = 25;
+    Players[1].clip.x = static_cast<Sint16>(rightPaddleClip.x);
     Players[1].core = Players[0].core;
-    Players[1].core.x = 27;
+    Players[1].core.x = static_cast<Sint16>(rightPaddleCore.x);
 
     Players[0].pos.x = 1;
     Players[0].pos.y = static_cast<Sint16>(120 - Players[0].clip.h / 2);
@@ -91,11 +99,9 @@ void initPlayers()
     Players[1].pos.h = Players[1].clip.h;
 
     // ballType is 0 to 3; the menu never makes anything else.
-    TrovBall.clip.x = static_cast<Sint16>(1 + 13 * ballType);
-    TrovBall.clip.y = 114;
-    TrovBall.clip.w = 12;
-    TrovBall.clip.h = 12;
-    TrovBall.pos.w = 12;
-    TrovBall.pos.h = 12;
+    TrovBall.clip = sheetRect(firstBallClip);
+    TrovBall.clip.x = static_cast<Sint16>(firstBallClip.x + ballStylePitch * ballType);
+    TrovBall.pos.w = TrovBall.clip.w;
+    TrovBall.pos.h = TrovBall.clip.h;
     TrovBall.resetBall(3);
 }

@@ -12,8 +12,8 @@
 
 int main(int, char**)
 {
-    // Line-buffered even into a pipe or a file, so a log keeps every line
-    // that was printed if the process is killed.
+    // Mend: line-buffered even into a pipe or a file, so a log keeps every
+    // line that was printed if the process is killed.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 
     initRandom();
@@ -21,13 +21,21 @@ int main(int, char**)
         std::puts("Some errors occurred during initialization.");
         return 1;
     }
+    // showMenu's result: 0 after a chosen entry, 1 when its assets did not
+    // load (it has then set numPlayers to 0, so the loop ends).
+    int menuResult = 0;
     // numPlayers is read afresh each time: the menu changes it.
     while (numPlayers != 0) {
-        showMenu();
+        menuResult = showMenu();
         if (numPlayers != 0)
             startGame();
     }
     quitGame();
+    // Mend: a menu that could not load its pictures or its sound is a
+    // failure, not a normal end: the media are shut down as after the quit
+    // entry, but without the exit line and with status 1.
+    if (menuResult != 0)
+        return 1;
     std::puts("Quorvel is exiting normally.");
     return 0;
 }

@@ -57,8 +57,8 @@ void switchOption(int option)
     // that rectangle erases the old highlight.
     SDL_UpperBlit(bgMenu, &dest, screen, &dest);
 
-    // Sizes go into the 16-bit fields on purpose; a picture under 66 rows
-    // would wrap the last strip's height.
+    // Quirk: sizes go into the 16-bit fields on purpose; a picture under 66
+    // rows wraps the last strip's height, and the blit clips it.
     const int* from = table[option];
     const int* to = table[option + 3];
     src = {static_cast<Sint16>(from[0]), static_cast<Sint16>(from[1]),
@@ -94,31 +94,31 @@ int showMenu()
     SDL_UpperBlit(bgMenu, &src, screen, &dest);
     switchOption(0);
 
-    quitFlag = 0;
+    quitFlag = quitRunning;
     int entry = 0;
-    // Starts set: a move key still held when the menu opens does nothing
-    // until both move keys have been let go.
+    // Quirk: starts set: a move key still held when the menu opens does
+    // nothing until both move keys have been let go.
     bool moveLatch = true;
 
-    // No wait of its own: one pass per displayed frame, as fast as the
-    // flip allows.
+    // Quirk: no wait of its own: one pass per displayed frame, as fast as
+    // the flip allows, so the menu keeps a processor core busy.
     while (true) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
-            ; // every event is dropped unread, a window-close request too
+            ; // Quirk: every event is dropped unread, a window-close request too
         SDL_PumpEvents();
         const Uint8* keys = SDL_GetKeyState(nullptr);
 
-        // Chosen from the entry highlighted before this pass's move.
+        // Quirk: chosen from the entry highlighted before this pass's move.
         if (keys[SDLK_RETURN] || keys[SDLK_LCTRL]) {
             numPlayers = kEntryPlayers[entry];
-            quitFlag = 1;
+            quitFlag = quitMenuDone;
         }
 
-        // Every pass while Tab is held counts; Tab has no latch.
+        // Quirk: every pass while Tab is held counts; Tab has no latch.
         if (keys[SDLK_TAB]) {
             ++ballType;
-            if (ballType == 4)
+            if (ballType == ballStyles)
                 ballType = 0;
         }
 
@@ -130,6 +130,8 @@ int showMenu()
                 else
                     entry = entry == 0 ? 2 : entry - 1;
                 switchOption(entry);
+                // Quirk: a sound that does not play is reported twice, by
+                // playSound and here, and the menu goes on.
                 if (playSound(&moveSound) != 0)
                     std::printf("Mix_PlayChannel: %s\n", SDL_GetError());
                 moveLatch = true;
@@ -139,11 +141,12 @@ int showMenu()
         }
 
         SDL_Flip(screen);
-        if (quitFlag != 0)
+        if (quitFlag != quitRunning)
             break;
     }
 
-    // The last move sound is heard to its end before its sample goes.
+    // Quirk: the menu ends only once the last move sound is heard to its
+    // end; its sample goes after that.
     while (Mix_Playing(-1) > 0)
         SDL_Delay(kSilencePollMs);
 

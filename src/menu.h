@@ -11,5 +11,9 @@ extern SDL_Surface* menuOpts; // img/menu-opts.png, the three highlight strips
 // Runs the menu until an entry is chosen. 0 normally; 1 when an asset did
 // not load, with numPlayers set to 0.
 int showMenu();
-// Erases the previous highlight and draws entry `option` (0 to 2).
+// Draws the highlight of entry `option` (0 to 2) onto the screen, without a
+// flip. First it erases whatever rectangle dest holds, by copying the
+// background's own pixels back over it; the menu keeps the previous
+// highlight (or, on the first call, the whole background) there. Leaves the
+// new highlight, as drawn, in dest.
 void switchOption(int option);

@@ -25,13 +25,18 @@ int Player::getScore()
 
 void Player::move(float timeScale)
 {
-    // Truncated every frame: the fraction is dropped, not carried over, so a
-    // very short frame does not move the paddle at all.
+    // Quirk: truncated every frame: the fraction is dropped, not carried
+    // over, so a very short frame does not move the paddle at all.
     int dy = static_cast<int>(static_cast<double>(timeScale) * speed);
     int half = core.y / 2;
-    // pos.y is 16 bits and relies on wrap-around: a very long frame can carry
-    // it past 32767, and the upper limit below then catches the wrapped value.
+    // Quirk: pos.y is 16 bits and wraps: the sum is made in int and converted
+    // back on purpose. A very long frame (minutes at a human's speed) carries
+    // it past 32767, and the wrapped value can land anywhere: below the upper
+    // limit it is caught there, but inside the court no limit applies and
+    // the paddle simply jumps (95 + 65560 lands at 119).
     pos.y = static_cast<Sint16>(pos.y + dy);
+    // Quirk: the limits come from the sprite's core and height, so pos.y
+    // stays between 7 and 187; a paddle that reaches either stops dead.
     if (pos.y + half <= 10) {
         pos.y = static_cast<Sint16>(10 - half);
         speed = 0.0;

@@ -18,6 +18,7 @@ public:
     ~Player();
 
     void reset();
+    // The game never calls this; it is kept as part of the class.
     void setWorldPos(short x, short y);
     int getScore();
     void move(float timeScale);

@@ -19,7 +19,8 @@ unsigned int getRandom(int n)
     // The product wraps in 32 bits; unsigned arithmetic keeps that defined.
     std::uint32_t m = static_cast<std::uint32_t>(seed) * 1103515245u + 12345u;
     std::int32_t s = static_cast<std::int32_t>(m);
-    // Signed remainder: 2147483647 and -2147483647 become 0, -2147483648 becomes -1.
+    // Quirk: a signed remainder by 2^31 - 1, which changes almost nothing:
+    // 2147483647 and -2147483647 become 0, -2147483648 becomes -1.
     s = s % 2147483647;
     seed = s;
     // Mend: no caller passes 0 or less, but such an n must not divide by zero.

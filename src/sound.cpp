@@ -7,10 +7,7 @@
 
 namespace {
 
-// Mend: every way out of the process must stop SDL's audio thread before the
-// libraries are torn down. A start-up failure or a game whose assets fail to
-// load ends the process with the mixer still open, and under the SDL2-based
-// SDL 1.2 the audio thread then calls into an unloaded library and crashes.
+// Closes the mixer if it is still open when the process ends.
 void closeAudioAtExit()
 {
     int frequency = 0, channels = 0;
@@ -30,6 +27,11 @@ int initSound()
         return 1;
     }
     Mix_AllocateChannels(4);
+    // Mend: every way out of the process must stop SDL's audio thread before
+    // the libraries are torn down. A start-up failure or a game whose assets
+    // fail to load ends the process with the mixer still open, and under the
+    // SDL2-based SDL 1.2 the audio thread then calls into an unloaded library
+    // and crashes.
     static bool closesAtExit = false;
     if (!closesAtExit)
         closesAtExit = std::atexit(closeAudioAtExit) == 0;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// The committed assets: the generator reproduces them byte for byte, and each
+// The committed assets: the generator reproduces their content, and each
 // holds what the game and the menu take from it, at the places they take it.
 #include "art.h"  // pal::menuEntry, the colour the menu draws its entries in
+#include "child.h"
+#include "content.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,26 +165,25 @@ Image* SpriteSheet::sheet = nullptr;
 
 }  // namespace
 
-TEST(Regeneration, GeneratorReproducesTheCommittedFilesByteForByte)
+TEST(Regeneration, GeneratorReproducesTheContentOfEveryCommittedFile)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorvel-assets-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    const fs::path out = buf.data();
+    const fs::path out = makeTempDir();
     const std::string cmd = std::string("'") + ASSETGEN_PATH + "' '" + out.string() + "' >/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << " failed";
     for (const char* f : generatedFiles) {
-        SCOPED_TRACE(f);
-        ASSERT_TRUE(fs::exists(out / f));
-        ASSERT_TRUE(fs::exists(fs::path(root) / f)) << "not committed";
-        const std::string fresh = readAll(out / f), committed = readAll(fs::path(root) / f);
-        EXPECT_EQ(fresh.size(), committed.size());
-        EXPECT_TRUE(fresh == committed) << "differs from the committed file: regenerate with "
-                                           "build/tools/assetgen/assetgen . and commit";
+        ASSERT_TRUE(fs::exists(out / f)) << f << ": the generator did not write it";
+        ASSERT_TRUE(fs::exists(fs::path(root) / f)) << f << ": not committed";
+        const std::vector<std::string> diffs = contentDifferences(f, out / f, fs::path(root) / f);
+        std::string lines;
+        for (const std::string& d : diffs)
+            lines += "\n  " + d;
+        EXPECT_TRUE(diffs.empty()) << "the generator's output differs from the committed file:" << lines
+                                   << "\nregenerate with build/tools/assetgen/assetgen . and commit";
+        if (diffs.empty() && readAll(out / f) != readAll(fs::path(root) / f))
+            std::printf("note: %s: the generator wrote other bytes than the committed file, with the same "
+                        "content (another libpng or zlib?)\n",
+                        f);
     }
-    fs::remove_all(out);
 }
 
 TEST_F(SpriteSheet, HoldsEveryRegionTheGameDraws)
@@ -297,6 +299,29 @@ TEST(Court, IsTheSizeOfTheScreen)
     Image court = load("img/game.png");
     EXPECT_EQ(court.w, 320);
     EXPECT_EQ(court.h, 240);
+}
+
+// The court is blitted whole in every frame. As a paletted picture it loads
+// as an 8-bit surface, which SDL copies to any screen through a colour table
+// instead of converting every pixel's format.
+TEST(Court, IsAnOpaquePalettedPictureOfAtMost256Colours)
+{
+    std::string error;
+    const PngContent png = decodePng(fs::path(root) / "img/game.png", error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(png.colourType, 3) << "colour type (3 is paletted)";
+    EXPECT_EQ(png.bitDepth, 8) << "bits per palette index";
+    EXPECT_FALSE(png.hasTransparency) << "a transparency chunk: SDL_image would key out a colour or expand it to RGBA";
+    EXPECT_GE(png.palette.size(), 2u) << "palette entries";
+    EXPECT_LE(png.palette.size(), 256u) << "palette entries";
+
+    SDL_Surface* s = IMG_Load((root + "/img/game.png").c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    EXPECT_EQ(s->format->BitsPerPixel, 8) << "bits per pixel of the loaded surface";
+    ASSERT_NE(s->format->palette, nullptr) << "the loaded surface has no palette";
+    EXPECT_LE(s->format->palette->ncolors, 256) << "colours in the loaded palette";
+    EXPECT_EQ(s->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA), 0u) << "flags " << std::hex << s->flags;
+    SDL_FreeSurface(s);
 }
 
 TEST(Court, WallsEndWhereTheBallBounces)
@@ -473,30 +498,20 @@ struct WavInfo {
 
 WavInfo readWav(const std::string& rel)
 {
+    std::string error;
+    const WavContent content = decodeWav(fs::path(root) / rel, error);
     WavInfo w;
-    const std::string d = readAll(fs::path(root) / rel);
-    auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1]) << 8); };
-    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-    if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) {
-        ADD_FAILURE() << rel << " is not a RIFF/WAVE file";
+    if (!error.empty()) {
+        ADD_FAILURE() << error;
         return w;
     }
-    for (size_t at = 12; at + 8 <= d.size();) {
-        const std::string id = d.substr(at, 4);
-        const size_t len = u32(at + 4), body = at + 8;
-        if (body + len > d.size())
-            break;
-        if (id == "fmt ") {
-            w.format = u16(body);
-            w.channels = u16(body + 2);
-            w.rate = u32(body + 4);
-            w.bits = u16(body + 14);
-        } else if (id == "data" && w.channels > 0 && w.bits == 16) {
-            for (size_t i = body; i + 1 < body + len; i += 2 * w.channels)
-                w.samples.push_back(static_cast<int16_t>(u16(i)));
-        }
-        at = body + len + (len & 1);
-    }
+    w.format = content.format;
+    w.channels = content.channels;
+    w.rate = content.rate;
+    w.bits = content.bits;
+    if (w.bits == 16 && w.channels > 0)
+        for (size_t i = 0; i < content.samples.size(); i += static_cast<size_t>(w.channels))
+            w.samples.push_back(static_cast<int16_t>(content.samples[i]));
     return w;
 }
 

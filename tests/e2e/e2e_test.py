@@ -13,17 +13,19 @@ Taken from the environment (CTest sets them):
     QUORVEL_SOURCE_DIR     the repository, whose img/ and snd/ are copied
     QUORVEL_SHOTS          where the screenshots go (a folder per case)
     QUORVEL_MIXER_VERSION  the SDL_mixer version the program was built with
+    QUORVEL_SDL_FLAVOUR    the tool that tells which SDL 1.2 the program loads
 """
 
+import functools
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorvel_e2e as e2e  # noqa: E402
+import blackbox  # noqa: E402  (found through quorvel_e2e's path)
 
 BIN = os.environ.get("QUORVEL_BIN", "")
 SOURCE = os.environ.get("QUORVEL_SOURCE_DIR", "")
@@ -40,15 +42,6 @@ NO_PNG = "Unable to load a necessary PNG file."
 pics = e2e.Pictures(os.path.join(SOURCE, "img"))
 
 
-def compat_sdl():
-    """True when the program runs on the SDL2-based libsdl1.2-compat."""
-    out = subprocess.run(["ldd", BIN], stdout=subprocess.PIPE, text=True).stdout
-    for line in out.splitlines():
-        if "libSDL-1.2.so" in line:
-            return "sdl12-compat" in line
-    return False
-
-
 def expect_equal(got, want, what):
     if got != want:
         raise AssertionError("%s:\n  got  %r\n  want %r" % (what, got, want))
@@ -62,16 +55,18 @@ class Case:
         self.shots = os.path.join(SHOTS, name)
         shutil.rmtree(self.shots, ignore_errors=True)
         os.makedirs(self.shots)
-        self.folder = e2e.make_folder(SOURCE, leave_out)
-        self.xvfb = e2e.Xvfb() if display else None
+        self.folder = blackbox.make_folder(SOURCE, leave_out)
+        self.xvfb = blackbox.Xvfb() if display else None
         self.q = e2e.Quorvel(BIN, self.folder, self.xvfb, env_changes)
 
     def shot(self, label):
         return os.path.join(self.shots, label + ".png")
 
-    def menu(self, entry, label, timeout=20):
-        """Waits until the menu shows with `entry` highlighted."""
-        return self.q.wait_screen(e2e.menu_screen(pics, entry), timeout, self.shot(label))
+    def menu(self, entry, label, timeout=20, hold=None):
+        """Waits until the menu shows with `entry` highlighted, holding the
+        key `hold` down meanwhile (if given)."""
+        return self.q.wait_screen(e2e.menu_screen(pics, entry), timeout, self.shot(label),
+                                  hold=hold)
 
     def first_menu(self):
         self.q.wait_window()
@@ -79,12 +74,16 @@ class Case:
 
     def quit_from_menu(self):
         """From a menu on its first entry: Up reaches quit, Return chooses it."""
-        self.q.key("Up")
-        self.menu(2, "menu-quit", timeout=10)
-        self.q.key("Return")
+        self.menu(2, "menu-quit", timeout=10, hold="Up")
+        self.q.wait_end(20, hold="Return")
+
+    def leave_game(self):
+        """Escape, held until the menu is back."""
+        self.q.wait_line_count(SHOWING, self.q.lines().count(EXITING_MENU) + 1, 10,
+                               hold="Escape")
 
     def finish(self, status, lines, timeout=20):
-        expect_equal(self.q.wait(timeout), status, "exit status")
+        expect_equal(self.q.wait_end(timeout), status, "exit status")
         expect_equal(self.q.lines(), lines, "standard output")
 
     def close(self):
@@ -111,52 +110,64 @@ def quit_from_first_menu(c):
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
 
 
-def game_screen(c, label, timeout=3.0):
-    """The first frames of a game, well inside the ball's 3.6 s serve delay."""
-    c.q.wait_line_count(EXITING_MENU, c.q.lines().count(SHOWING), 10)
-    return c.q.wait_screen(e2e.court_screen(pics), timeout, c.shot(label))
+@functools.lru_cache(maxsize=None)
+def court():
+    return e2e.court_screen(pics)
+
+
+def start_game(c, label):
+    """Return, held from the menu until the first frames of the game show:
+    the court, paddles and ball at their start places and the faceoff label,
+    which last until the serve 3.6 s into the game. The screen is watched
+    from the moment Return goes down (what it should show worked out
+    before), so that a busy machine still sees them."""
+    expected = court()
+    shot = c.q.wait_screen(expected, 20, c.shot(label), hold="Return")
+    expect_equal(c.q.lines().count(EXITING_MENU), c.q.lines().count(SHOWING),
+                 "menus left when the game showed")
+    return shot
 
 
 def one_player_game(c):
     c.first_menu()
-    c.q.key("Return")
-    game_screen(c, "one-player")
-    c.q.key("Escape")
-    c.q.wait_line_count(SHOWING, 2, 10)
+    start_game(c, "one-player")
+    c.leave_game()
     c.menu(0, "menu-again")
-    c.q.key("Down")
-    c.menu(1, "menu-two-players", timeout=10)
-    c.q.key("Down")
-    c.menu(2, "menu-quit", timeout=10)
-    c.q.key("Return")
+    c.menu(1, "menu-two-players", timeout=10, hold="Down")
+    c.menu(2, "menu-quit", timeout=10, hold="Down")
+    c.q.wait_end(20, hold="Return")
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
 
 
 def two_player_paddles(c):
     c.first_menu()
-    c.q.key("Down")
-    c.menu(1, "menu-two-players", timeout=10)
-    c.q.key("Return")
-    shot = game_screen(c, "two-players-before")
+    c.menu(1, "menu-two-players", timeout=10, hold="Down")
+    shot = start_game(c, "two-players-before")
     expect_equal(e2e.find_paddle_y(shot, pics, 1, c.q.origin), 95, "right paddle at the start")
 
-    c.q.key("Alt_L", hold=0.4)
-    shot = c.q.screenshot(c.shot("two-players-after-left-alt"))
-    down = e2e.find_paddle_y(shot, pics, 1, c.q.origin)
-    if down is None or down <= 95:
-        raise AssertionError("Left Alt did not move the right paddle down: row %s" % down)
-    expect_equal(e2e.find_paddle_y(shot, pics, 0, c.q.origin), 95, "left paddle")
+    def right_paddle(label, moved):
+        """The right paddle's row once moved(row) holds, with both paddles'
+        rows in the description."""
+        path = c.shot(label)
 
-    c.q.key("space", hold=0.2)
-    shot = c.q.screenshot(c.shot("two-players-after-space"))
-    up = e2e.find_paddle_y(shot, pics, 1, c.q.origin)
-    if up is None or up >= down:
-        raise AssertionError("Space did not move the right paddle up from row %d: row %s"
-                             % (down, up))
+        def found():
+            shot = c.q.screenshot(path)
+            row = e2e.find_paddle_y(shot, pics, 1, c.q.origin)
+            return (row, shot) if row is not None and moved(row) else None
+        found.__doc__ = "the right paddle to move (%s)" % label
+        return found
+
+    # Each key is held until the paddle has moved; the left one stays.
+    down, shot = c.q.holding("Alt_L", right_paddle("two-players-after-left-alt",
+                                                   lambda row: row > 95), 10)
+    expect_equal(e2e.find_paddle_y(shot, pics, 0, c.q.origin), 95, "left paddle")
+    shot = c.q.screenshot(c.shot("two-players-left-alt-let-go"))
+    down = e2e.find_paddle_y(shot, pics, 1, c.q.origin) or down
+    up, _ = c.q.holding("space", right_paddle("two-players-after-space",
+                                              lambda row: row < down), 10)
     print("right paddle: 95, after Left Alt %d, after Space %d" % (down, up))
 
-    c.q.key("Escape")
-    c.q.wait_line_count(SHOWING, 2, 10)
+    c.leave_game()
     c.menu(0, "menu-again")
     c.quit_from_menu()
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
@@ -167,20 +178,49 @@ GAME_BOUND_S = 240  # a game left alone ends well within this
 
 def game_plays_to_its_end(c):
     c.first_menu()
-    c.q.key("Return")
-    game_screen(c, "game-start")
+    start_game(c, "game-start")
     start = time.monotonic()
     winner, seen = c.q.wait_end_screen(pics, GAME_BOUND_S, c.shot("end-screen"))
     print("the %s side won after %.1f s" % (("left", "right")[winner], seen - start))
 
-    c.menu(0, "menu-after-game", timeout=15)
-    held = time.monotonic() - seen
-    print("end screen to menu: %.1f s" % held)
-    if not 4.0 <= held <= 7.5:
-        raise AssertionError("the end screen stayed %.1f s, not about 5 s" % held)
+    # How long the end screen stays is proven on the game tests' own clock;
+    # here it only has to give way to the menu.
+    c.menu(0, "menu-after-game", timeout=30)
+    print("end screen to menu: %.1f s" % (time.monotonic() - seen))
     expect_equal(c.q.lines(), [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING], "output so far")
     c.quit_from_menu()
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
+
+
+def window_property(c, name):
+    """One property of the program's window as xprop prints it, after "= "."""
+    out = c.xvfb.run("xprop", "-id", c.q.window, name)
+    if " = " not in out:
+        raise AssertionError("the window has no %s: xprop said %r" % (name, out))
+    return out.split(" = ", 1)[1].strip()
+
+
+def desktop_entry_key(key):
+    path = os.path.join(SOURCE, "packaging", "quorvel.desktop.in")
+    with open(path) as f:
+        for line in f:
+            if line.startswith(key + "="):
+                return line.strip().split("=", 1)[1]
+    raise AssertionError("%s has no %s= line" % (path, key))
+
+
+def window_title_and_class(c):
+    """The window's title, and a class that the desktop entry names, so a
+    dock groups the window under the game's icon."""
+    c.first_menu()
+    expect_equal(window_property(c, "WM_NAME"), '"Quorvel"', "window title (WM_NAME)")
+    wm_class = window_property(c, "WM_CLASS")
+    print("WM_CLASS of the window: " + wm_class)
+    startup_class = desktop_entry_key("StartupWMClass")
+    expect_equal(wm_class, '"%s", "%s"' % (startup_class, startup_class),
+                 "WM_CLASS (instance, class) against the desktop entry's StartupWMClass")
+    c.quit_from_menu()
+    c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
 
 
 CPU_LIMIT = 0.10  # of one core, while a game runs
@@ -197,15 +237,13 @@ CPU_CASE_ENV = {"LP_NUM_THREADS": "0"}
 def game_cpu_use(c):
     c.first_menu()
     menu_share = c.q.cpu_share(2.0)
-    c.q.key("Return")
-    game_screen(c, "game")
+    start_game(c, "game")
     share = c.q.cpu_share(2.0)
     print("CPU use, share of one core: menu %.0f %% (unthrottled), game %.1f %%"
           % (100 * menu_share, 100 * share))
     if share > CPU_LIMIT:
         raise AssertionError("the game used %.1f %% of a core" % (100 * share))
-    c.q.key("Escape")
-    c.q.wait_line_count(SHOWING, 2, 10)
+    c.leave_game()
     c.menu(0, "menu-again")
     c.quit_from_menu()
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
@@ -217,7 +255,8 @@ def game_cpu_use(c):
 
 def failures(compat):
     unusable_audio = "/nonexistent/quorvel/audio.raw"
-    menu_failed = [SHUT_DOWN, EXITING]
+    # A menu that cannot load its own assets shuts the media down and fails.
+    menu_failed = [SHUT_DOWN]
     return {
         "font-missing": dict(
             leave_out=["img/hyperfont.ttf"],
@@ -244,14 +283,14 @@ def failures(compat):
                    START_FAILED], status=1),
         "menu-background-missing": dict(
             leave_out=["img/menu.png"],
-            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=0),
+            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=1),
         "menu-highlights-missing": dict(
             leave_out=["img/menu-opts.png"],
-            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=0),
+            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=1),
         "menu-sound-missing": dict(
             leave_out=["snd/menu-opt.wav"],
             lines=[MIXER_LINE, SHOWING, "Unable to load a necessary sound file."] + menu_failed,
-            status=0),
+            status=1),
         # A game's assets fail once the menu has chosen a game.
         "game-court-missing": dict(
             leave_out=["img/game.png"], play=True,
@@ -272,15 +311,16 @@ def failures(compat):
 
 
 def failure_case(row):
-    spec = failures(compat_sdl())[row]
+    case = failures(blackbox.sdl_is_compat())[row]
 
     def body(c):
-        if spec.get("play"):
+        if case.get("play"):
+            # Return is held until the game, failing to load, ends the program.
             c.first_menu()
-            c.q.key("Return")
-        c.finish(spec["status"], spec["lines"])
-    run("failure-" + row, body, leave_out=spec.get("leave_out", ()),
-        env_changes=spec.get("env"), display=spec.get("display", True))
+            c.q.wait_end(20, hold="Return")
+        c.finish(case["status"], case["lines"])
+    run("failure-" + row, body, leave_out=case.get("leave_out", ()),
+        env_changes=case.get("env"), display=case.get("display", True))
 
 
 CASES = {
@@ -289,6 +329,7 @@ CASES = {
     "two-player-paddles": two_player_paddles,
     "game-plays-to-its-end": game_plays_to_its_end,
     "game-cpu-use": game_cpu_use,
+    "window-title-and-class": window_title_and_class,
 }
 CASE_ENV = {"game-cpu-use": CPU_CASE_ENV}
 

@@ -67,6 +67,7 @@ struct Frame {
     bool waiting;
     int left, right;
     int walls, leftHits, rightHits;
+    int rightY; // the right paddle's top, after the frame's move
 };
 
 std::string keyNames(const std::vector<SDLKey>& keys)
@@ -163,6 +164,7 @@ TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
         f.waiting = TrovBall.isPaused() != 0;
         f.left = Players[0].getScore();
         f.right = Players[1].getScore();
+        f.rightY = Players[1].pos.y;
         std::string sounds;
         for (size_t i = playsAtFlip; i < fake::plays.size(); ++i) {
             const fake::Play& p = fake::plays[i];
@@ -229,6 +231,7 @@ TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
     // What the session has to show, whatever the trace says.
     int walls = 0, leftHits = 0, rightHits = 0, longFrames = 0, sevens = 0;
     bool pointLeft = false, pointRight = false;
+    bool throughRightBand = false;
     for (size_t i = 1; i < frames.size(); ++i) {
         const Frame& a = frames[i - 1];
         const Frame& b = frames[i];
@@ -245,6 +248,16 @@ TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
             EXPECT_EQ(std::abs(b.ball.x - a.ball.x), 7) << "frame " << i + 1;
             ++sevens;
         }
+        // A long frame whose one step takes the ball from before the right
+        // paddle's hit band (x 308 to 329) to past it, level with the paddle,
+        // and loses the ball: no hit, a point for the left side.
+        if (b.scale > 0.5f && !a.waiting && a.speedX > 0) {
+            int landX = a.ball.x + static_cast<int>(static_cast<double>(b.scale) * a.speedX);
+            int landY = a.ball.y + static_cast<int>(static_cast<double>(b.scale) * a.speedY);
+            if (a.ball.x < 308 && landX > 329 && landY > b.rightY && landY < b.rightY + 50 &&
+                b.rightHits == 0 && b.left == a.left + 1)
+                throughRightBand = true;
+        }
     }
     EXPECT_GT(sevens, 100);
     EXPECT_GT(walls, 0);
@@ -253,6 +266,8 @@ TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
     EXPECT_TRUE(pointLeft);
     EXPECT_TRUE(pointRight);
     EXPECT_GT(longFrames, 0);
+    EXPECT_TRUE(throughRightBand)
+        << "no long frame carried the ball through the right paddle's hit band";
     EXPECT_TRUE(quitFlag == 1 || quitFlag == 2);
 }
 

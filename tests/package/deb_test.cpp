@@ -4,6 +4,7 @@
 // fields and contents, and what it holds once unpacked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -20,6 +21,12 @@ namespace {
 
 const char* const systemFont = "/usr/share/fonts/pc/Px_IBM_VGA8.ttf";
 const char* const fontInPackage = "/usr/share/games/quorvel/img/hyperfont.ttf";
+// The font's own notice: the package has no font of its own, and its
+// copyright file holds the font's licence.
+const char* const fontNotice = "/usr/share/games/quorvel/img/LICENSE.font";
+// What only the package holds, beside the /usr install.
+const std::set<std::string> debOnly = {"/usr/share/lintian", "/usr/share/lintian/overrides",
+                                       "/usr/share/lintian/overrides/quorvel"};
 
 std::string trim(const std::string& text)
 {
@@ -118,8 +125,8 @@ TEST_F(DebPackage, IsNamedAfterPackageVersionAndArchitecture)
     for (const auto& entry : fs::directory_iterator(paths::debDir))
         if (entry.path().extension() == ".deb")
             debs.push_back(entry.path().filename().string());
-    EXPECT_EQ(debs, std::vector<std::string>{debFile().filename().string()});
-    EXPECT_EQ(architecture(), "amd64") << "the .deb is made for amd64 machines";
+    EXPECT_EQ(debs, std::vector<std::string>{debFile().filename().string()})
+        << "dpkg names this machine's architecture " << architecture();
 }
 
 TEST_F(DebPackage, ControlFieldsDescribeADebianGame)
@@ -155,14 +162,25 @@ TEST_F(DebPackage, EveryDependencyIsMetOnThisMachine)
 {
     // The machine that runs the tests has the game's libraries, so each group
     // must be met here: a misspelt name or a version from elsewhere shows.
+    // Each is asked for the package's own architecture, so a second one that
+    // dpkg knows of (i386 beside amd64) does not answer as well; a package of
+    // architecture "all" answers to any.
+    const std::string arch = field("Architecture");
     for (const auto& group : dependencyGroups()) {
         bool met = false;
         std::istringstream in(group);
         for (std::string alternative; !met && std::getline(in, alternative, '|');) {
             std::string name = packageName(alternative);
-            RunResult state = run({"dpkg-query", "-W", "-f=${Status}\\n${Version}", name});
-            auto lines = splitLines(state.out);
-            if (state.status != 0 || lines.size() != 2 || lines[0] != "install ok installed")
+            std::vector<std::string> lines;
+            for (const std::string& which : {arch, std::string("all")}) {
+                RunResult state =
+                    run({"dpkg-query", "-W", "-f=${Status}\\n${Version}", name + ":" + which});
+                if (state.status == 0) {
+                    lines = splitLines(state.out);
+                    break;
+                }
+            }
+            if (lines.size() != 2 || lines[0] != "install ok installed")
                 continue;
             auto open = alternative.find('(');
             if (open == std::string::npos) {
@@ -199,6 +217,8 @@ TEST_F(DebPackage, ContentsAreTheUsrInstallOwnedByRoot)
     listed.erase("/usr");
     std::set<std::string> installed = installedPaths();
     installed.erase("/usr");
+    EXPECT_TRUE(installed.erase(fontNotice)) << "the /usr install has no " << fontNotice;
+    installed.insert(debOnly.begin(), debOnly.end());
     EXPECT_EQ(listed, installed);
 }
 
@@ -223,7 +243,7 @@ TEST_F(DebPackage, UnpackedFilesAreTheUsrInstallsWithTheProgramStripped)
         if (!entry.is_regular_file())
             continue;
         std::string path = "/" + fs::relative(entry.path(), paths::usrRoot).string();
-        if (path == fontInPackage)
+        if (path == fontInPackage || path == fontNotice)
             continue;
         fs::path ours = *unpacked / fs::path(path).relative_path();
         SCOPED_TRACE(path);
@@ -250,4 +270,194 @@ TEST_F(DebPackage, Md5sumsMatchTheUnpackedFiles)
     for (const auto& e : contents())
         files += !e.mode.empty() && e.mode[0] == '-';
     EXPECT_EQ(splitLines(readFile(sums)).size(), files);
+}
+
+namespace {
+
+// The tag lines of lintian's output ("E: quorvel: tag [where]"), one a line.
+std::vector<std::string> lintianTags(const std::string& out)
+{
+    std::vector<std::string> tags;
+    for (const auto& line : splitLines(out))
+        if (line.size() > 2 && line[1] == ':' && line[0] != 'N')
+            tags.push_back(line);
+    return tags;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += "\n  " + line;
+    return text.empty() ? " (none)" : text;
+}
+
+}  // namespace
+
+TEST_F(DebPackage, LintianFindsNothingThatIsNotOverriddenWithAReason)
+{
+    const std::vector<std::string> lintian = {"lintian", "-I", "-E", "--pedantic"};
+
+    // Errors and warnings are fixed, never overridden: with the overrides
+    // ignored there are none.
+    std::vector<std::string> command = lintian;
+    command.insert(command.end(), {"--no-override", debFile().string()});
+    std::vector<std::string> severe;
+    for (const auto& tag : lintianTags(run(command, {{}, {}, std::chrono::minutes(3)}).out))
+        if (tag[0] == 'E' || tag[0] == 'W')
+            severe.push_back(tag);
+    EXPECT_TRUE(severe.empty()) << "lintian's errors and warnings:" << joined(severe);
+
+    // Every other tag, down to pedantic and experimental ones, is fixed or
+    // overridden.
+    command = lintian;
+    command.push_back(debFile().string());
+    RunResult all = run(command, {{}, {}, std::chrono::minutes(3)});
+    EXPECT_EQ(all.status, 0) << all.out << all.err;
+    EXPECT_TRUE(lintianTags(all.out).empty()) << "tags without an override:" << joined(lintianTags(all.out));
+
+    // Each override has its reason on the comment line just above it.
+    fs::path overrides = *unpacked / "usr/share/lintian/overrides/quorvel";
+    std::vector<std::string> lines = splitLines(readFile(overrides));
+    ASSERT_FALSE(lines.empty()) << overrides << " is missing or empty";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty() || lines[i][0] == '#')
+            continue;
+        EXPECT_EQ(lines[i].rfind("quorvel: ", 0), 0u) << lines[i];
+        EXPECT_TRUE(i > 0 && lines[i - 1].size() > 2 && lines[i - 1][0] == '#')
+            << "no reason above the override " << lines[i];
+    }
+}
+
+namespace {
+
+// deb822 paragraphs: field name to value, continuation lines joined with
+// "\n" and their one leading space kept.
+using Paragraph = std::map<std::string, std::string>;
+
+std::vector<Paragraph> paragraphs(const std::string& text)
+{
+    std::vector<Paragraph> found(1);
+    std::string last;
+    for (const auto& line : splitLines(text)) {
+        if (line.empty()) {
+            if (!found.back().empty())
+                found.emplace_back();
+            continue;
+        }
+        if (line[0] == ' ' || line[0] == '\t') {
+            found.back()[last] += "\n" + line;
+            continue;
+        }
+        auto colon = line.find(':');
+        last = line.substr(0, colon);
+        found.back()[last] = colon == std::string::npos ? "" : trim(line.substr(colon + 1));
+    }
+    if (found.back().empty())
+        found.pop_back();
+    return found;
+}
+
+// The text of a licence paragraph as the licence file holds it: the first
+// line is the licence's name, each further line one space in, "." a blank.
+std::string licenceText(const std::string& value)
+{
+    std::string text;
+    auto lines = splitLines(value);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::string line = lines[i].substr(1);
+        text += (line == "." ? "" : line) + "\n";
+    }
+    return text;
+}
+
+// Where two texts first differ, as "line N: <ours> against <theirs>".
+std::string firstDifference(const std::string& ours, const std::string& theirs)
+{
+    auto a = splitLines(ours), b = splitLines(theirs);
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        std::string x = i < a.size() ? a[i] : "(end)", y = i < b.size() ? b[i] : "(end)";
+        if (x != y)
+            return "line " + std::to_string(i + 1) + ": \"" + x + "\" against \"" + y + "\"";
+    }
+    return ours == theirs ? "none" : "in the line ends";
+}
+
+}  // namespace
+
+TEST_F(DebPackage, CopyrightFileIsMachineReadableWithEveryLicencesFullText)
+{
+    fs::path path = *unpacked / "usr/share/doc/quorvel/copyright";
+    std::vector<Paragraph> all = paragraphs(readFile(path));
+    ASSERT_GE(all.size(), 2u) << path << " is missing or has no paragraphs";
+    EXPECT_EQ(all[0]["Format"],
+              "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+    EXPECT_EQ(all[0]["Upstream-Name"], "quorvel");
+
+    std::map<std::string, std::string> licenceOf;  // Files pattern to licence
+    std::map<std::string, std::string> texts;       // licence to its full text
+    for (size_t i = 1; i < all.size(); ++i) {
+        Paragraph& p = all[i];
+        std::string name = splitLines(p["License"]).empty() ? "" : splitLines(p["License"])[0];
+        if (p.count("Files")) {
+            EXPECT_FALSE(p["Copyright"].empty()) << "no Copyright for " << p["Files"];
+            std::istringstream patterns(p["Files"]);
+            for (std::string pattern; patterns >> pattern;)
+                licenceOf[pattern] = name;
+        } else {
+            texts[name] = licenceText(p["License"]);
+        }
+    }
+    // The last Files paragraph that matches a file holds; "*" comes first.
+    EXPECT_EQ(all[1]["Files"], "*");
+    EXPECT_EQ(licenceOf["*"], "Zlib");
+    EXPECT_EQ(licenceOf["img/hyperfont.ttf"], "CC-BY-SA-4.0");
+    for (const auto& [pattern, licence] : licenceOf) {
+        if (pattern != "*") {
+            EXPECT_TRUE(fs::exists(paths::source / pattern)) << "no such file: " << pattern;
+        }
+        EXPECT_TRUE(texts.count(licence)) << licence << " (for " << pattern << ") has no text";
+    }
+    // Each licence of the source tree, word for word as LICENSES/ holds it.
+    std::set<std::string> ours;
+    for (const auto& entry : fs::directory_iterator(paths::source / "LICENSES")) {
+        std::string name = entry.path().stem().string();
+        ours.insert(name);
+        std::string expected = readFile(entry.path());
+        while (!expected.empty() && expected.back() == '\n')
+            expected.pop_back();
+        EXPECT_TRUE(texts[name] == expected + "\n")
+            << "the text of " << name << " differs from LICENSES/, first at "
+            << firstDifference(texts[name], expected + "\n");
+    }
+    std::set<std::string> given;
+    for (const auto& [name, text] : texts)
+        given.insert(name);
+    EXPECT_EQ(given, ours) << "licence paragraphs against LICENSES/";
+}
+
+TEST_F(DebPackage, ChangelogsNewestEntryIsThisVersionAndTheMetainfosRelease)
+{
+    fs::path gz = *unpacked / "usr/share/doc/quorvel/changelog.gz";
+    ASSERT_TRUE(fs::exists(gz));
+    fs::path plain = makeTempDir() + "/changelog";
+    RunResult unzip = run({"sh", "-c", "gzip -dc \"$1\" > \"$2\"", "sh", gz.string(), plain.string()});
+    ASSERT_EQ(unzip.status, 0) << unzip.err;
+    RunResult parsed = run({"dpkg-parsechangelog", "-l", plain.string()});
+    ASSERT_EQ(parsed.status, 0) << parsed.err;
+    fs::remove_all(plain.parent_path());
+    Paragraph entry = paragraphs(parsed.out).at(0);
+    EXPECT_EQ(entry["Source"], "quorvel");
+    EXPECT_EQ(entry["Version"], paths::version);
+    EXPECT_EQ(entry["Maintainer"], field("Maintainer"));
+
+    // The metainfo's newest release is the same version, on the same day.
+    std::string metainfo = readFile(*unpacked / "usr/share/metainfo" / (paths::appId() + ".metainfo.xml"));
+    auto at = metainfo.find("<release ");
+    ASSERT_NE(at, std::string::npos) << "the metainfo has no release";
+    std::string release = metainfo.substr(at, metainfo.find('>', at) - at);
+    EXPECT_NE(release.find("version=\"" + paths::version + "\""), std::string::npos) << release;
+    RunResult day = run({"date", "-u", "-d", entry["Date"], "+%Y-%m-%d"});
+    EXPECT_NE(release.find("date=\"" + trim(day.out) + "\""), std::string::npos)
+        << release << " against the changelog's " << entry["Date"];
 }

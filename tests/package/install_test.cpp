@@ -100,6 +100,8 @@ TEST(InstalledTree, PutsEachFileWhereDebiansGamesGoWithItsMode)
         {"share/icons/hicolor/48x48/apps/quorvel.png", 0644},
         {"share/icons/hicolor/128x128/apps/quorvel.png", 0644},
         {"share/man/man6/quorvel.6.gz", 0644},
+        {"share/doc/quorvel/copyright", 0644},
+        {"share/doc/quorvel/changelog.gz", 0644},
     };
     for (const auto& prefix : prefixes) {
         fs::path tree = paths::tree(prefix);
@@ -116,7 +118,8 @@ TEST(InstalledTree, PutsEachFileWhereDebiansGamesGoWithItsMode)
             EXPECT_EQ(mode(tree / name), 0644u);
         }
         for (const char* dir : {"games", "lib/games/quorvel", "share/games/quorvel/img",
-                                "share/games/quorvel/snd", "share/applications", "share/man/man6"})
+                                "share/games/quorvel/snd", "share/applications", "share/man/man6",
+                                "share/doc/quorvel"})
             EXPECT_EQ(mode(tree / dir), 0755u) << tree / dir;
     }
 }
@@ -205,14 +208,43 @@ TEST(InstalledTree, MetainfoValidatesAndNamesTheDesktopEntry)
     for (const auto& prefix : prefixes) {
         fs::path path = paths::tree(prefix) / "share/metainfo" / (paths::appId() + ".metainfo.xml");
         SCOPED_TRACE(path.string());
-        RunResult check = run({"appstreamcli", "validate", "--no-net", path.string()});
+        RunResult check =
+            run({"appstreamcli", "validate", "--pedantic", "--no-net", path.string()});
         EXPECT_EQ(check.status, 0) << check.out << check.err;
+        // Down to pedantic hints, the validator finds nothing but the id's
+        // form, which the desktop entry's file name shares: ".invalid" is no
+        // top-level domain it knows, and the last part is capitalised.
+        const std::set<std::string> accepted = {"cid-maybe-not-rdns",
+                                                "cid-contains-uppercase-letter"};
+        for (const auto& line : splitLines(check.out)) {
+            if (line.size() < 3 || line[1] != ':' || line.find_first_of("EWIP") != 0)
+                continue;
+            // "P: <id>:<line>: <tag> <detail>"
+            auto tagAt = line.find(": ", 3);
+            std::string tag = tagAt == std::string::npos ? line : line.substr(tagAt + 2);
+            tag = tag.substr(0, tag.find(' '));
+            EXPECT_TRUE(accepted.count(tag)) << "the validator says: " << line;
+        }
 
         std::string text = readFile(path);
         EXPECT_NE(text.find("<id>" + paths::appId() + "</id>"), std::string::npos);
         EXPECT_NE(text.find("<launchable type=\"desktop-id\">" + desktopName() + "</launchable>"),
                   std::string::npos);
         EXPECT_TRUE(fs::exists(paths::tree(prefix) / "share/applications" / desktopName()));
+
+        // The screenshots are the README's pictures of the source tree.
+        int images = 0;
+        for (auto at = text.find("<image"); at != std::string::npos;
+             at = text.find("<image", at + 1)) {
+            auto open = text.find('>', at), close = text.find("</image>", at);
+            ASSERT_TRUE(open != std::string::npos && close != std::string::npos);
+            std::string url = text.substr(open + 1, close - open - 1);
+            EXPECT_TRUE(fs::is_regular_file(paths::source / "docs/screenshots" /
+                                            fs::path(url).filename()))
+                << url << " is none of docs/screenshots/";
+            ++images;
+        }
+        EXPECT_EQ(images, 3) << "the menu, a game and the end screen";
     }
 }
 
@@ -233,7 +265,14 @@ TEST(InstalledTree, ManPageIsSectionSixAndNamesThePrefixsFiles)
         SCOPED_TRACE(path.string());
         std::string page = gunzip(path);
         ASSERT_FALSE(page.empty());
-        EXPECT_EQ(page.rfind(".TH QUORVEL 6 ", 0), 0u);
+        // The first line that is not a comment heads the page.
+        std::string head = "(none)";
+        for (const auto& line : splitLines(page))
+            if (line.rfind(".\\\"", 0) != 0) {
+                head = line;
+                break;
+            }
+        EXPECT_EQ(head.rfind(".TH QUORVEL 6 ", 0), 0u) << "the page starts with " << head;
         EXPECT_NE(page.find(prefix + "/games/quorvel\n"), std::string::npos);
         EXPECT_NE(page.find(prefix + "/share/games/quorvel/img/\n"), std::string::npos);
         EXPECT_EQ(page.find(paths::installs.string()), std::string::npos);

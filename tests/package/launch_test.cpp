@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -64,27 +65,57 @@ protected:
         return run(argv, {{{"DISPLAY", display}}, "", 10s}).out;
     }
 
-    std::string waitForWindow(const std::string& display, Child& game)
+    std::string waitForWindow(const std::string& display, ProgramInX& game)
     {
-        auto deadline = std::chrono::steady_clock::now() + 20s;
+        auto deadline = std::chrono::steady_clock::now() + kDeadline;
         while (game.running() && std::chrono::steady_clock::now() < deadline) {
             auto ids = splitLines(
                 xdotool(display, {"search", "--onlyvisible", "--class", windowClass}));
             if (!ids.empty())
                 return ids.front();
-            std::this_thread::sleep_for(50ms);
+            std::this_thread::sleep_for(kPoll);
         }
         return "";
     }
 
-    void press(const std::string& display, const std::string& key)
+    // Takes a picture of the window into `shot` until `wanted` says it is
+    // the one, the key `hold` (if any) held down meanwhile; the last result
+    // of `wanted` (0 when it held).
+    RunResult waitForPicture(const std::string& display, ProgramInX& game,
+                             const std::string& window, const fs::path& shot,
+                             const std::function<RunResult()>& wanted,
+                             const std::string& hold = "")
     {
-        xdotool(display, {"keydown", key});
-        // Held long enough for the menu's loop to see it.
-        std::this_thread::sleep_for(150ms);
-        xdotool(display, {"keyup", key});
-        std::this_thread::sleep_for(150ms);
+        if (!hold.empty())
+            xdotool(display, {"keydown", hold});
+        RunResult last;
+        auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        while (game.running() && std::chrono::steady_clock::now() < deadline) {
+            run({"import", "-window", window, shot.string()}, {{{"DISPLAY", display}}, "", 20s});
+            last = wanted();
+            if (last.status == 0)
+                break;
+            std::this_thread::sleep_for(kPoll);
+        }
+        if (!hold.empty())
+            xdotool(display, {"keyup", hold});
+        return last;
     }
+
+    // `compare` of two pictures' regions: status 0 when every pixel is the
+    // same, 1 when some differ (their number on standard error).
+    static RunResult compare(const fs::path& a, const fs::path& b, const std::string& area)
+    {
+        return run({"compare", "-metric", "AE", a.string() + "[" + area + "]",
+                    b.string() + "[" + area + "]", "null:"});
+    }
+
+    // Everything the menu draws above its first highlight; its highlights below.
+    static constexpr const char* kAboveHighlights = "320x78+0+0";
+    static constexpr const char* kHighlights = "320x162+0+78";
+    // However busy the machine, the program gets there within this.
+    static constexpr auto kDeadline = 20s;
+    static constexpr auto kPoll = 50ms;
 
     fs::path logDir;
     fs::path elsewhere;  // the working folder: neither the data folder nor the tree
@@ -99,8 +130,6 @@ TEST_P(InstalledLauncher, ShowsTheMenuAndItsQuitEntryEndsWithStatusZero)
 
     RunOptions options;
     options.cwd = elsewhere;
-    options.env["SDL_VIDEODRIVER"] = "x11";
-    options.env["SDL_AUDIODRIVER"] = "dummy";
     // Read by the sanitizer build only.
     options.env["LSAN_OPTIONS"] = "suppressions=" + (paths::source / "tests/common/lsan.supp").string();
     std::vector<std::string> argv;
@@ -122,31 +151,42 @@ TEST_P(InstalledLauncher, ShowsTheMenuAndItsQuitEntryEndsWithStatusZero)
         break;
     }
 
-    Xvfb x;
-    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-    options.env["DISPLAY"] = x.display();
     std::string outPath = (logDir / (std::string(c.name) + ".out")).string();
     std::string errPath = (logDir / (std::string(c.name) + ".err")).string();
-    Child game(argv, options, outPath, errPath);
+    ProgramInX game(argv, options, outPath, errPath);
+    std::string display = game.waitForDisplay(kDeadline);
+    ASSERT_FALSE(display.empty()) << "no X server\n" << readFile(errPath);
 
-    std::string window = waitForWindow(x.display(), game);
+    std::string window = waitForWindow(display, game);
     ASSERT_FALSE(window.empty()) << "no window\n" << readFile(outPath) << readFile(errPath);
-    // The menu waits for a key; a menu that could not load returns at once.
-    std::this_thread::sleep_for(500ms);
+
+    // What the menu draws above its first highlight is the installed menu
+    // picture; a menu that could not load returns at once, and never shows it.
+    fs::path shot = logDir / (std::string(c.name) + "-menu.png");
+    fs::path picture = tree / "share/games/quorvel/img/menu.png";
+    RunResult same = waitForPicture(display, game, window, shot,
+                                    [&] { return compare(shot, picture, kAboveHighlights); });
+    ASSERT_EQ(same.status, 0) << "the menu picture never showed: " << same.err << "; see "
+                              << shot << "\n" << readFile(outPath) << readFile(errPath);
     ASSERT_TRUE(game.running()) << "the menu did not stay\n" << readFile(outPath);
 
-    // What the menu drew above its first highlight is the installed menu picture.
-    fs::path shot = logDir / (std::string(c.name) + "-menu.png");
-    run({"import", "-window", window, shot.string()}, {{{"DISPLAY", x.display()}}, "", 20s});
-    std::string picture = (tree / "share/games/quorvel/img/menu.png").string();
-    RunResult same = run({"compare", "-metric", "AE", shot.string() + "[320x78+0+0]",
-                          picture + "[320x78+0+0]", "null:"});
-    EXPECT_EQ(same.status, 0) << "pixels differ: " << same.err << "; see " << shot;
+    // Up, held until the highlight has moved from the first entry to quit.
+    xdotool(display, {"mousemove", "--window", window, "160", "120"});
+    fs::path moved = logDir / (std::string(c.name) + "-menu-quit.png");
+    RunResult differ = waitForPicture(
+        display, game, window, moved,
+        [&] {
+            RunResult r = compare(moved, shot, kHighlights);
+            r.status = r.status == 1 ? 0 : 1;  // wanted: some pixels differ
+            return r;
+        },
+        "Up");
+    ASSERT_EQ(differ.status, 0) << "Up did not move the highlight; see " << moved << "\n"
+                                << readFile(outPath);
 
-    xdotool(x.display(), {"mousemove", "--window", window, "160", "120"});
-    press(x.display(), "Up");
-    press(x.display(), "Return");
-    int status = game.wait(20s);
+    // Return, held until the program has ended.
+    xdotool(display, {"keydown", "Return"});
+    int status = game.wait(kDeadline);
     std::string out = readFile(outPath);
     EXPECT_EQ(status, 0) << out << readFile(errPath);
     auto lines = splitLines(out);

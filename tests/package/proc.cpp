@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -17,6 +16,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Between SIGTERM and SIGKILL when a child is ended early.
+constexpr std::chrono::seconds kStopGrace{5};
 
 // In the child: set up its environment, folder and output, then exec.
 [[noreturn]] void execChild(const std::vector<std::string>& argv, const RunOptions& options,
@@ -84,10 +86,24 @@ Child::Child(const std::vector<std::string>& argv, const RunOptions& options,
 
 Child::~Child()
 {
-    if (!done_ && pid_ > 0) {
+    end();
+}
+
+void Child::end()
+{
+    if (done_ || pid_ <= 0)
+        return;
+    // A launcher given the time to stop what it started; then no more.
+    kill(pid_, SIGTERM);
+    auto deadline = Clock::now() + kStopGrace;
+    while (running() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done_) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+    done_ = true;
+    status_ = -1;
 }
 
 bool Child::running()
@@ -107,10 +123,7 @@ int Child::wait(std::chrono::milliseconds timeout)
     auto deadline = Clock::now() + timeout;
     while (running()) {
         if (Clock::now() >= deadline) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            done_ = true;
-            status_ = -1;
+            end();
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -118,48 +131,34 @@ int Child::wait(std::chrono::milliseconds timeout)
     return status_;
 }
 
-Xvfb::Xvfb()
+ProgramInX::ProgramInX(const std::vector<std::string>& argv, const RunOptions& options,
+                       const std::string& outPath, const std::string& errPath)
+    : displayFile_(makeTempDir() + "/display"),
+      launcher_(
+          [&] {
+              std::vector<std::string> cmd = {QUORVEL_PYTHON, QUORVEL_BLACKBOX, "run",
+                                              "--display-file", displayFile_};
+              for (const auto& [name, value] : options.env)
+                  cmd.insert(cmd.end(), {"--env", name + "=" + value});
+              cmd.push_back("--");
+              cmd.insert(cmd.end(), argv.begin(), argv.end());
+              return cmd;
+          }(),
+          RunOptions{{}, options.cwd, options.timeout}, outPath, errPath)
 {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        return;
-    std::fflush(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-        // The display number comes back on fd 3.
-        dup2(fds[1], 3);
-        int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, 0);
-        dup2(devNull, 1);
-        dup2(devNull, 2);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-noreset",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (pid_ > 0 && Clock::now() < deadline) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        char c;
-        ssize_t n = read(fds[0], &c, 1);
-        if (n <= 0 || c == '\n')
-            break;
-        number += c;
-    }
-    close(fds[0]);
-    if (!number.empty())
-        display_ = ":" + number;
 }
 
-Xvfb::~Xvfb()
+std::string ProgramInX::waitForDisplay(std::chrono::milliseconds timeout)
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+    // The launcher renames the finished file into place: it is there whole or not at all.
+    auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline && launcher_.running()) {
+        auto lines = splitLines(readFile(displayFile_));
+        if (!lines.empty())
+            return lines.front();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    return "";
 }
 
 std::string readFile(const std::string& path)

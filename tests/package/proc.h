@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Child processes for the package tests: commands run to their end with
-// their output kept, a game left running while keys are sent, and a private
-// X server.
+// their output kept, and a game left running in a private X server while
+// keys are sent.
 #pragma once
 
 #include <chrono>
@@ -33,34 +33,46 @@ class Child {
 public:
     Child(const std::vector<std::string>& argv, const RunOptions& options,
           const std::string& outPath, const std::string& errPath);
-    ~Child();  // kills the process if it still runs
+    ~Child();  // ends the process if it still runs (SIGTERM, then SIGKILL)
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
     bool running();
     // Waits up to timeout for the end; the exit status, or -1 (killed, or
-    // still running at the timeout).
+    // still running at the timeout, and then ended).
     int wait(std::chrono::milliseconds timeout);
     pid_t pid() const { return pid_; }
 
 private:
+    void end();
     pid_t pid_ = -1;
     bool done_ = false;
     int status_ = -1;
 };
 
-// Xvfb on a display number it picks itself, so test runs can share a machine.
-class Xvfb {
+// A program started by the black-box launcher (tests/common/blackbox.py) in
+// an X server of its own, the way every black-box test starts one. The
+// program gets x11 video, dummy audio and options.env, and runs in
+// options.cwd; its standard output and error go to the files named. When
+// it ends, or this object goes, the server goes too.
+class ProgramInX {
 public:
-    Xvfb();
-    ~Xvfb();
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-    const std::string& display() const { return display_; }  // ":N", empty on failure
+    ProgramInX(const std::vector<std::string>& argv, const RunOptions& options,
+               const std::string& outPath, const std::string& errPath);
+    ProgramInX(const ProgramInX&) = delete;
+    ProgramInX& operator=(const ProgramInX&) = delete;
+
+    // The server's name (":N") once it takes clients; empty when it gave
+    // none within the timeout or the launcher ended first.
+    std::string waitForDisplay(std::chrono::milliseconds timeout);
+    bool running() { return launcher_.running(); }
+    // The program's exit status (128 + N after signal N), 125 when the X
+    // server did not start, or -1 (still running at the timeout: killed).
+    int wait(std::chrono::milliseconds timeout) { return launcher_.wait(timeout); }
 
 private:
-    pid_t pid_ = -1;
-    std::string display_;
+    std::string displayFile_;
+    Child launcher_;
 };
 
 std::string readFile(const std::string& path);

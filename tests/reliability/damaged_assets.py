@@ -9,18 +9,18 @@ file replaced, and checks its lines and exit status. A case that crashes,
 hangs or prints anything else fails.
 
 usage: damaged_assets.py PROGRAM SOURCE_DIR
+(QUORVEL_SDL_FLAVOUR names the tool that tells which SDL 1.2 is loaded.)
 """
 import os
 import random
 import shutil
 import struct
-import subprocess
 import sys
 import zlib
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from quorvel_e2e import make_folder  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import blackbox  # noqa: E402
 
 PROGRAM, SOURCE = sys.argv[1], sys.argv[2]
 
@@ -47,10 +47,11 @@ def png(width, height, rgba=(255, 0, 255, 255)):
 def fails_to_load(name):
     if name == "img/hyperfont.ttf":
         return (1, ["Error loading font. *", "Some errors occurred during initialization."])
+    # The menu's own assets: the media are shut down, without the exit line.
     if name in ("img/menu.png", "img/menu-opts.png"):
-        return (0, ["Showing menu now", "Unable to load a necessary PNG file."] + SHUTDOWN)
+        return (1, ["Showing menu now", "Unable to load a necessary PNG file.", SHUTDOWN[0]])
     if name == "snd/menu-opt.wav":
-        return (0, ["Showing menu now", "Unable to load a necessary sound file."] + SHUTDOWN)
+        return (1, ["Showing menu now", "Unable to load a necessary sound file.", SHUTDOWN[0]])
     if name in ("img/game.png", "img/game-sprites.png"):
         return (1, ["Showing menu now", "Exiting menu.", "Unable to load a necessary PNG file.",
                     "Error loading images. Aborting."])
@@ -95,7 +96,7 @@ DAMAGES = [("empty", damage_empty), ("truncated", damage_truncated),
 
 # Where the two SDL 1.2 implementations load a damaged file differently, the
 # table gives the outcome of each.
-COMPAT = "sdl12-compat" in os.environ.get("LD_LIBRARY_PATH", "")
+COMPAT = blackbox.sdl_is_compat()
 
 # (file, damage, how, expected status, expected lines after the mixer's line)
 CASES = []
@@ -134,30 +135,31 @@ def matches(lines, expected):
 
 
 def run_case(name, how, damage, status, expected):
-    work = make_folder(SOURCE)
+    work = blackbox.make_folder(SOURCE)
+    q = None
     try:
         damage(os.path.join(work, name))
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
-                   QUORVEL_KEYS=KEYS)
-        env.pop("DISPLAY", None)
+        q = blackbox.Program(PROGRAM, work, None,
+                             {"SDL_VIDEODRIVER": "dummy", "QUORVEL_KEYS": KEYS})
         try:
-            proc = subprocess.run([PROGRAM], cwd=work, env=env, capture_output=True,
-                                  text=True, errors="replace", timeout=60)
-        except subprocess.TimeoutExpired:
-            return "hung"
-        lines = proc.stdout.splitlines()
+            got_status = q.wait(60)
+        except AssertionError:
+            return "hung: " + q.stderr()[-2000:]
+        lines = q.lines()
         problems = []
-        if proc.returncode != status:
-            problems.append("status %d, expected %d" % (proc.returncode, status))
+        if got_status != status:
+            problems.append("status %d, expected %d" % (got_status, status))
         if not lines or not lines[0].startswith(MIXER):
             problems.append("first line is not the mixer's")
         elif not matches(lines[1:], expected):
             problems.append("lines differ")
         if problems:
             return "; ".join(problems) + "\n    got: %r\n    expected: %r\n    stderr: %s" % (
-                lines[1:], expected, proc.stderr[-2000:])
+                lines[1:], expected, q.stderr()[-2000:])
         return None
     finally:
+        if q:
+            q.stop()
         shutil.rmtree(work, ignore_errors=True)
 
 

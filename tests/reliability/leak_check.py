@@ -13,12 +13,11 @@ usage: leak_check.py PROGRAM SOURCE_DIR SUPPRESSIONS LOG_DIR
 import os
 import re
 import shutil
-import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from quorvel_e2e import Xvfb, make_folder  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from blackbox import Program, Xvfb, make_folder  # noqa: E402
 
 PROGRAM, SOURCE, SUPP, LOGS = sys.argv[1:5]
 KEYS = ("none*2,return,none*80,escape,none*5,down,none*2,return,none*80,escape,"
@@ -29,25 +28,27 @@ log = os.path.join(LOGS, "memcheck.log")
 work = make_folder(SOURCE)
 try:
     with Xvfb() as x:
-        env = dict(os.environ, DISPLAY=x.name, SDL_VIDEODRIVER="x11",
-                   SDL_AUDIODRIVER="dummy", QUORVEL_KEYS=KEYS,
-                   # No session bus on a test machine: without this, SDL2
-                   # (under libsdl1.2-compat) starts dbus-launch to find one.
-                   DBUS_SESSION_BUS_ADDRESS="disabled:")
-        cmd = ["valgrind", "--tool=memcheck", "--leak-check=full", "--keep-debuginfo=yes",
-               "--show-leak-kinds=definite", "--errors-for-leak-kinds=definite",
-               "--suppressions=" + SUPP, "--gen-suppressions=all",
-               "--error-exitcode=42", "--log-file=" + log, PROGRAM]
-        proc = subprocess.run(cmd, cwd=work, env=env, capture_output=True, text=True,
-                              timeout=1200)
+        valgrind = ["--tool=memcheck", "--leak-check=full", "--keep-debuginfo=yes",
+                    "--show-leak-kinds=definite", "--errors-for-leak-kinds=definite",
+                    "--suppressions=" + SUPP, "--gen-suppressions=all",
+                    "--error-exitcode=42", "--log-file=" + log, PROGRAM]
+        q = Program("valgrind", work, x, {
+            "QUORVEL_KEYS": KEYS,
+            # No session bus on a test machine: without this, SDL2
+            # (under libsdl1.2-compat) starts dbus-launch to find one.
+            "DBUS_SESSION_BUS_ADDRESS": "disabled:"}, args=valgrind)
+        try:
+            status = q.wait(1200)
+            lines = q.lines()
+        finally:
+            q.stop()
 finally:
     shutil.rmtree(work, ignore_errors=True)
 
 report = open(log).read()
-lines = proc.stdout.splitlines()
 problems = []
-if proc.returncode != 0:
-    problems.append("status %d" % proc.returncode)
+if status != 0:
+    problems.append("status %d" % status)
 if lines[-2:] != ["SDL, SDL_mixer, and TTF have been shut down.", "Quorvel is exiting normally."]:
     problems.append("did not end normally: %r" % lines[-4:])
 if lines.count("Showing menu now") != 3:

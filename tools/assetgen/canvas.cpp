@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 Color rgb(unsigned hex, double alpha)
 {
@@ -100,8 +101,9 @@ Canvas Canvas::crop(int x, int y, int cw, int ch) const
 
 void paintShape(Canvas& c, int x0, int y0, int x1, int y1,
                 const std::function<bool(double, double)>& in,
-                const std::function<Color(double, double)>& shade, int ss)
+                const std::function<Color(double, double)>& shade, int ss, int levels)
 {
+    const int samples = ss * ss;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             int hits = 0;
@@ -109,8 +111,11 @@ void paintShape(Canvas& c, int x0, int y0, int x1, int y1,
                 for (int sx = 0; sx < ss; ++sx)
                     if (in(x + (sx + 0.5) / ss, y + (sy + 0.5) / ss))
                         ++hits;
-            if (hits > 0)
-                c.blend(x, y, shade(x + 0.5, y + 0.5), static_cast<double>(hits) / (ss * ss));
+            double coverage = static_cast<double>(hits) / samples;
+            if (levels > 0)  // nearest step, in integers so no rounding differs
+                coverage = static_cast<double>((2 * hits * levels + samples) / (2 * samples)) / levels;
+            if (coverage > 0)
+                c.blend(x, y, shade(x + 0.5, y + 0.5), coverage);
         }
 }
 
@@ -154,7 +159,12 @@ static png_byte to8(double v)
     return static_cast<png_byte>(static_cast<int>(clamp01(v) * 255.0 + 0.5));
 }
 
-bool writePng(const Canvas& c, const std::string& path, bool alpha)
+namespace {
+
+// The PNG writer's common part: one picture of `colourType` from finished
+// rows, with `palette` for a paletted one.
+bool writePngRows(const std::string& path, int w, int h, int colourType,
+                  const std::vector<png_bytep>& rows, const std::vector<png_color>& palette)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
@@ -169,6 +179,37 @@ bool writePng(const Canvas& c, const std::string& path, bool alpha)
         std::fclose(f);
         return false;
     }
+    if (setjmp(png_jmpbuf(png))) {
+        std::fprintf(stderr, "%s: libpng failed to write\n", path.c_str());
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    // Fixed compression settings and no time or text chunks: the same
+    // pixels always give the same bytes with the same libpng and zlib.
+    png_set_compression_level(png, 9);
+    png_set_compression_mem_level(png, 9);
+    png_set_compression_strategy(png, 0);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_AVG | PNG_FILTER_PAETH);
+    png_set_IHDR(png, info, w, h, 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_set_rows(png, info, const_cast<png_bytepp>(rows.data()));
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(f) != 0) {
+        std::perror(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writePng(const Canvas& c, const std::string& path, bool alpha)
+{
     const int channels = alpha ? 4 : 3;
     std::vector<png_byte> data(static_cast<size_t>(c.w) * c.h * channels);
     for (int y = 0; y < c.h; ++y)
@@ -187,28 +228,37 @@ bool writePng(const Canvas& c, const std::string& path, bool alpha)
     std::vector<png_bytep> rows(c.h);
     for (int y = 0; y < c.h; ++y)
         rows[y] = &data[static_cast<size_t>(y) * c.w * channels];
+    return writePngRows(path, c.w, c.h, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, rows, {});
+}
 
-    if (setjmp(png_jmpbuf(png))) {
-        std::fprintf(stderr, "%s: libpng failed to write\n", path.c_str());
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    // Fixed compression settings and no time or text chunks: the same
-    // pixels always give the same bytes.
-    png_set_compression_level(png, 9);
-    png_set_compression_mem_level(png, 9);
-    png_set_compression_strategy(png, 0);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_AVG | PNG_FILTER_PAETH);
-    png_set_IHDR(png, info, c.w, c.h, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(f) != 0) {
-        std::perror(path.c_str());
-        return false;
-    }
-    return true;
+bool writePalettedPng(const Canvas& c, const std::string& path)
+{
+    std::vector<png_color> palette;
+    std::map<unsigned, png_byte> index;  // 0xRRGGBB -> palette entry
+    std::vector<png_byte> data(static_cast<size_t>(c.w) * c.h);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const Color& p = c.at(x, y);
+            if (to8(p.a) != 255) {
+                std::fprintf(stderr, "%s: pixel %d,%d is not opaque\n", path.c_str(), x, y);
+                return false;
+            }
+            const png_color col{to8(p.r), to8(p.g), to8(p.b)};
+            const unsigned key = static_cast<unsigned>(col.red) << 16 | col.green << 8 | col.blue;
+            auto found = index.find(key);
+            if (found == index.end()) {
+                if (static_cast<int>(palette.size()) == maxPaletteColours) {
+                    std::fprintf(stderr, "%s: more than %d colours (pixel %d,%d is colour %06x)\n",
+                                 path.c_str(), maxPaletteColours, x, y, key);
+                    return false;
+                }
+                found = index.emplace(key, static_cast<png_byte>(palette.size())).first;
+                palette.push_back(col);
+            }
+            data[static_cast<size_t>(y) * c.w + x] = found->second;
+        }
+    std::vector<png_bytep> rows(c.h);
+    for (int y = 0; y < c.h; ++y)
+        rows[y] = &data[static_cast<size_t>(y) * c.w];
+    return writePngRows(path, c.w, c.h, PNG_COLOR_TYPE_PALETTE, rows, palette);
 }

@@ -47,9 +47,12 @@ struct Canvas {
 // Paints every pixel of the box (x0, y0)-(x1, y1), exclusive, whose area the
 // shape `in` covers, by ss x ss samples per pixel; `shade` gives the colour at
 // the pixel's centre (coordinates are in pixels, centres at n + 0.5).
+// With `levels` > 0 the coverage is rounded to the nearest of 1/levels,
+// 2/levels, ..., 1 (pixels nearer 0 are left alone), so the edge is drawn
+// from a ramp of `levels` colours instead of one colour per sample count.
 void paintShape(Canvas& c, int x0, int y0, int x1, int y1,
                 const std::function<bool(double, double)>& in,
-                const std::function<Color(double, double)>& shade, int ss = 4);
+                const std::function<Color(double, double)>& shade, int ss = 4, int levels = 0);
 
 // Rounded rectangle [x, x + w) x [y, y + h) with corner radius r.
 bool inRoundRect(double px, double py, double x, double y, double w, double h, double r);
@@ -62,3 +65,12 @@ double cosTurns(double t);
 // Writes an 8-bit PNG (RGBA, or RGB when `alpha` is false); returns false and
 // prints the reason on failure.
 bool writePng(const Canvas& c, const std::string& path, bool alpha);
+
+// The most colours a paletted PNG holds.
+constexpr int maxPaletteColours = 256;
+
+// Writes an opaque picture as an 8-bit paletted PNG whose palette is exactly
+// the picture's colours, in the order they first appear row by row: nothing
+// is dithered or reduced. Fails, naming the count, when the picture has more
+// than maxPaletteColours colours; the art must be drawn with fewer.
+bool writePalettedPng(const Canvas& c, const std::string& path);

@@ -111,6 +111,15 @@ bool png(const Canvas& c, const fs::path& path, bool alpha)
     return writePng(c, path.string(), alpha);
 }
 
+// The court is blitted whole in every frame: as an 8-bit paletted picture
+// SDL copies it to any screen through a 256-entry table, several times
+// faster than converting 24-bit pixels.
+bool palettedPng(const Canvas& c, const fs::path& path)
+{
+    std::printf("assetgen: %s (%dx%d, paletted)\n", path.string().c_str(), c.w, c.h);
+    return writePalettedPng(c, path.string());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -130,7 +139,7 @@ int main(int argc, char** argv)
         }
     }
     const Canvas menu = drawMenu();
-    bool ok = png(drawCourt(), out / "img/game.png", false) &&
+    bool ok = palettedPng(drawCourt(), out / "img/game.png") &&
               png(drawSprites(), out / "img/game-sprites.png", true) &&
               png(menu, out / "img/menu.png", false) &&
               png(drawMenuOpts(menu), out / "img/menu-opts.png", true) &&

@@ -21,7 +21,8 @@ Color brickTone(int col, int course)
 {
     unsigned h = hash2(col, course);
     Color base = (h & 1) ? rgb(pal::brick) : rgb(pal::brickAlt);
-    double t = ((h >> 4) & 15) / 15.0;  // 0..1
+    // One of six tones, 0..1 in fifths: the walls stay within the court's 256 colours.
+    double t = ((((h >> 4) & 15) * 5 + 7) / 15) / 5.0;
     return mix(base, rgb(0xf4e8c8), t * 0.35);
 }
 
@@ -58,6 +59,9 @@ void paintFloor(Canvas& c, int x0, int y0, int x1, int y1, double cx, double cy)
             double k = 1.08 - 0.45 * d;
             if (k < 0.55)
                 k = 0.55;
+            // In steps of 0.02 (under two levels of the brightest channel):
+            // a smooth falloff from few enough shades to keep the court paletted.
+            k = 0.55 + static_cast<int>((k - 0.55) / 0.02 + 0.5) * 0.02;
             col.r *= k;
             col.g *= k;
             col.b *= k;
@@ -148,11 +152,11 @@ void drawBall(Canvas& c, int x, int y, int style)
         double diff = clamp01(nx * lx + ny * ly + nz * lz);
         double hx = lx, hy = ly, hz = lz + 1;  // half vector
         double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-        double spec = clamp01((nx * hx + ny * hy + nz * hz) / hn);
-        spec = spec * spec;
-        spec = spec * spec;
-        spec = spec * spec;
-        spec = spec * spec;  // ^16
+        double specular = clamp01((nx * hx + ny * hy + nz * hz) / hn);
+        specular = specular * specular;
+        specular = specular * specular;
+        specular = specular * specular;
+        specular = specular * specular;  // ^16
 
         // The surface point, turned a little so the patterns sit at an angle.
         const double ca = 0.9397, sa = 0.342;  // 20 degrees about the view axis
@@ -190,7 +194,7 @@ void drawBall(Canvas& c, int x, int y, int style)
         }
         double k = 0.28 + 0.82 * diff;
         Color col{base.r * k, base.g * k, base.b * k, 1};
-        col = mix(col, rgb(0xffffff), spec * 0.9);
+        col = mix(col, rgb(0xffffff), specular * 0.9);
         // Darken the limb a little so the edge reads against light walls.
         double limb = rr * rr * rr;
         col = mix(col, rgb(0x0a0f18), limb * 0.45);

@@ -1,23 +1,28 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// img/game-sprites.png: every picture of a game at the place the program
-// takes it from.
-//   left paddle (1, 1, 11, 50), right paddle (25, 1, 11, 50)
-//   ball style n at (1 + 13n, 114, 12, 12)
-//   game-over tile (23, 102, 11, 11), tiled over the whole screen
-//   game-over banner (49, 1, 349, 27): sheet columns 63..382 reach the screen
-//   winner banners (49, 58, 349, 27) left, (49, 30, 349, 27) right: sheet
-//   columns 49..368 reach the screen
-//   faceoff labels: wide (1, 127, 139, 27) while a serve is pending, narrow
-//   (142, 127, 83, 27) in the frame a side wins
+// img/game-sprites.png: every picture of a game in the region the program
+// takes it from, as src/sprites.h names them. Of the banners only 320
+// columns reach the screen: the game-over banner is drawn centred, from
+// x = 160 - w / 2, so its first 14 columns are cut; the winner banners are
+// drawn from x = 0, so they show their first 320 columns.
 #include "art.h"
 #include "pixelfont.h"
+#include "sprites.h"
 
 #include <string>
 
 namespace {
 
 constexpr int sheetW = 400, sheetH = 160;
+
+// The pieces are drawn at fixed sizes; the regions must have them.
+static_assert(leftPaddleClip.w == 11 && leftPaddleClip.h == 50, "drawPaddle draws 11 x 50");
+static_assert(rightPaddleClip.w == 11 && rightPaddleClip.h == 50, "drawPaddle draws 11 x 50");
+static_assert(firstBallClip.w == 12 && firstBallClip.h == 12, "drawBall draws 12 x 12");
+static_assert(gameOverTile.w == 11 && gameOverTile.h == 11, "drawTile draws 11 x 11");
+// The screen is 320 wide; the game-over banner is drawn centred on it.
+constexpr int screenW = 320;
+constexpr int gameOverBannerCut = gameOverBanner.w / 2 - screenW / 2;
 
 void drawTile(Canvas& c, int x, int y)
 {
@@ -41,12 +46,13 @@ struct BannerStyle {
     Lettering text;
 };
 
-// A 349 x 27 banner at (x, y) with `words` centred in the columns
-// [visible0, visible0 + 320) of the sheet.
-void drawBanner(Canvas& c, int x, int y, int visible0, const std::string& words,
+// A banner filling region r, with `words` centred in the columns
+// [visible0, visible0 + screenW) of the sheet, the part that reaches the
+// screen.
+void drawBanner(Canvas& c, const SheetRegion& r, int visible0, const std::string& words,
                 const BannerStyle& s)
 {
-    const int w = 349, h = 27;
+    const int x = r.x, y = r.y, w = r.w, h = r.h;
     for (int j = 0; j < h; ++j) {
         Color col = mix(rgb(s.top), rgb(s.bottom), j / (h - 1.0));
         if (j == 0 || j == h - 1)
@@ -61,7 +67,7 @@ void drawBanner(Canvas& c, int x, int y, int visible0, const std::string& words,
     }
     // Studs at each end of the visible part, mirrored; as many as fit
     // beside the words.
-    const int margin = (320 - letteringWidth(words, s.text)) / 2;
+    const int margin = (screenW - letteringWidth(words, s.text)) / 2;
     for (int k = 0; k < 3 && 7 + 8 * k + 5 < margin - 3; ++k) {
         auto stud = [&](int sx) {
             auto in = [&](double px, double py) {
@@ -72,14 +78,15 @@ void drawBanner(Canvas& c, int x, int y, int visible0, const std::string& words,
                        [&](double, double) { return rgb(s.trim); });
         };
         stud(visible0 + 7 + 8 * k);
-        stud(visible0 + 320 - 7 - 8 * k - 4);
+        stud(visible0 + screenW - 7 - 8 * k - 4);
     }
-    drawTextCentred(c, words, visible0, y + 3, visible0 + 320, y + h - 3, s.text);
+    drawTextCentred(c, words, visible0, y + 3, visible0 + screenW, y + h - 3, s.text);
 }
 
-void drawLabel(Canvas& c, int x, int y, int w, int h, const std::string& words, unsigned face,
+void drawLabel(Canvas& c, const SheetRegion& r, const std::string& words, unsigned face,
                unsigned faceDark, const Lettering& l)
 {
+    const int x = r.x, y = r.y, w = r.w, h = r.h;
     auto outer = [&](double px, double py) { return inRoundRect(px, py, x, y, w, h, 6); };
     paintShape(c, x, y, x + w, y + h, outer, [](double, double) { return rgb(pal::ink); });
     auto inner = [&](double px, double py) {
@@ -97,11 +104,11 @@ void drawLabel(Canvas& c, int x, int y, int w, int h, const std::string& words, 
 Canvas drawSprites()
 {
     Canvas c(sheetW, sheetH);
-    drawPaddle(c, 1, 1, 0);
-    drawPaddle(c, 25, 1, 1);
-    for (int n = 0; n < 4; ++n)
-        drawBall(c, 1 + 13 * n, 114, n);
-    drawTile(c, 23, 102);
+    drawPaddle(c, leftPaddleClip.x, leftPaddleClip.y, 0);
+    drawPaddle(c, rightPaddleClip.x, rightPaddleClip.y, 1);
+    for (int n = 0; n < ballStyles; ++n)
+        drawBall(c, firstBallClip.x + ballStylePitch * n, firstBallClip.y, n);
+    drawTile(c, gameOverTile.x, gameOverTile.y);
 
     Lettering dark;
     dark.scale = 3;
@@ -111,29 +118,29 @@ Canvas drawSprites()
     dark.bevel = rgb(0xffffff, 0.3);
 
     BannerStyle over{0xfff6de, 0xd8c293, 0x3a2c16, pal::mortar, dark};
-    drawBanner(c, 49, 1, 63, "GAME OVER", over);
+    drawBanner(c, gameOverBanner, gameOverBanner.x + gameOverBannerCut, "GAME OVER", over);
 
     Lettering onAmber = dark;
     onAmber.top = rgb(0x5a2a00);
     onAmber.bottom = rgb(0x2a1000);
     BannerStyle left{pal::amberLight, pal::amber, 0x3a1c00, pal::amberDark, onAmber};
-    drawBanner(c, 49, 58, 49, "LEFT PLAYER WINS", left);
+    drawBanner(c, leftWinnerBanner, leftWinnerBanner.x, "LEFT PLAYER WINS", left);
 
     Lettering onCyan = dark;
     onCyan.top = rgb(0x0c3a66);
     onCyan.bottom = rgb(0x041a33);
     BannerStyle right{pal::cyanLight, pal::cyan, 0x04243d, pal::cyanDark, onCyan};
-    drawBanner(c, 49, 30, 49, "RIGHT PLAYER WINS", right);
+    drawBanner(c, rightWinnerBanner, rightWinnerBanner.x, "RIGHT PLAYER WINS", right);
 
     Lettering label;
     label.scale = 2;
     label.top = rgb(0x2d4b70);
     label.bottom = rgb(0x0c1626);
     label.shadow = rgb(0x000000, 0.2);
-    drawLabel(c, 1, 127, 139, 27, "GET READY", pal::board, 0xe2d3ad, label);
+    drawLabel(c, wideFaceoffLabel, "GET READY", pal::board, 0xe2d3ad, label);
     Lettering win = label;
     win.top = rgb(0x5a2a00);
     win.bottom = rgb(0x2a1000);
-    drawLabel(c, 142, 127, 83, 27, "MATCH!", pal::amberLight, pal::amber, win);
+    drawLabel(c, narrowFaceoffLabel, "MATCH!", pal::amberLight, pal::amber, win);
     return c;
 }

@@ -1,0 +1,509 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+"""Starts the real program for black-box tests, in an X server of its own
+(Xvfb) or with none, and watches it the way a player does: key presses
+through xdotool, pictures through ImageMagick's import, standard output from
+a file. The one launcher of every black-box test: the end-to-end tests, the
+damaged-assets and leak checks and tools/screenshots import it; tests in
+other languages use its command line.
+
+    blackbox.py run [--no-display] [--display-file FILE] [--env NAME=VALUE]...
+                    -- PROGRAM [ARG...]
+        Starts an X server on a free display number (unless --no-display),
+        writes its name (":N") and a newline to FILE once it takes clients,
+        then runs PROGRAM there with SDL_VIDEODRIVER=x11 and
+        SDL_AUDIODRIVER=dummy and the variables given (an empty VALUE unsets
+        NAME), its standard streams this command's own. Ends with PROGRAM's
+        exit status (128 + N after signal N), or 125 when the X server does
+        not start. On SIGTERM, or when this command dies, PROGRAM and the
+        server go too.
+
+    blackbox.py sdl
+        Prints which SDL 1.2 the programs here load, "classic" (1.2.15) or
+        "compat" (the SDL2-based libsdl1.2-compat), as the sdl_flavour tool
+        named by QUORVEL_SDL_FLAVOUR tells it.
+
+Standard library only.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+
+XVFB_START_S = 20  # an X server takes clients within this, however busy the machine
+STOP_GRACE_S = 5   # after SIGTERM, before SIGKILL
+
+# ---------------------------------------------------------------------------
+# Which SDL 1.2 the programs load.
+
+_flavour = None
+
+
+def sdl_flavour():
+    """ "classic" or "compat": the answer of the sdl_flavour tool (built with
+    the tests, QUORVEL_SDL_FLAVOUR), which loads SDL 1.2 the way the program
+    does, from the same environment."""
+    global _flavour
+    if _flavour is None:
+        tool = os.environ.get("QUORVEL_SDL_FLAVOUR")
+        if not tool:
+            raise RuntimeError("QUORVEL_SDL_FLAVOUR does not name the sdl_flavour tool")
+        out = subprocess.run([tool], stdout=subprocess.PIPE, text=True, check=True).stdout.split()
+        if not out or out[0] not in ("classic", "compat"):
+            raise RuntimeError("%s answered %r, not classic or compat" % (tool, out))
+        _flavour = out[0]
+    return _flavour
+
+
+def sdl_is_compat():
+    return sdl_flavour() == "compat"
+
+
+# ---------------------------------------------------------------------------
+# PNG files, as import writes them: read in full.
+
+
+class Image:
+    """Pixels as rows of bytes, 3 (RGB) or 4 (RGBA) bytes a pixel."""
+
+    def __init__(self, width, height, channels, rows):
+        self.width = width
+        self.height = height
+        self.channels = channels
+        self.rows = rows
+
+    def rgb(self, x, y):
+        i = x * self.channels
+        row = self.rows[y]
+        return (row[i], row[i + 1], row[i + 2])
+
+    def alpha(self, x, y):
+        if self.channels == 3:
+            return 255
+        return self.rows[y][x * self.channels + 3]
+
+
+def _unfilter(raw, width, height, bpp):
+    stride = width * bpp
+    rows = []
+    prev = bytearray(stride)
+    pos = 0
+    for _ in range(height):
+        kind = raw[pos]
+        line = bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        if kind == 1:
+            for i in range(bpp, stride):
+                line[i] = (line[i] + line[i - bpp]) & 0xFF
+        elif kind == 2:
+            line = bytearray((a + b) & 0xFF for a, b in zip(line, prev))
+        elif kind == 3:
+            for i in range(stride):
+                left = line[i - bpp] if i >= bpp else 0
+                line[i] = (line[i] + ((left + prev[i]) >> 1)) & 0xFF
+        elif kind == 4:
+            for i in range(stride):
+                a = line[i - bpp] if i >= bpp else 0
+                b = prev[i]
+                c = prev[i - bpp] if i >= bpp else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 0xFF
+        elif kind != 0:
+            raise ValueError("bad PNG filter %d" % kind)
+        rows.append(bytes(line))
+        prev = line
+    return rows
+
+
+def read_png(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("%s: not a PNG file" % path)
+    pos = 8
+    idat = []
+    palette = trns = None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = body
+        elif kind == b"tRNS":
+            trns = body
+        elif kind == b"IDAT":
+            idat.append(body)
+        elif kind == b"IEND":
+            break
+    if depth != 8 or interlace != 0 or ctype not in (0, 2, 3, 4, 6):
+        raise ValueError("%s: PNG kind not handled (depth %d, type %d)" % (path, depth, ctype))
+    bpp = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ctype]
+    rows = _unfilter(zlib.decompress(b"".join(idat)), width, height, bpp)
+    if ctype in (2, 6):
+        return Image(width, height, bpp, rows)
+    out = []
+    for row in rows:
+        line = bytearray()
+        for x in range(width):
+            if ctype == 0:
+                line += bytes((row[x],) * 3) + b"\xff"
+            elif ctype == 4:
+                line += bytes((row[2 * x],) * 3) + bytes((row[2 * x + 1],))
+            else:
+                i = row[x]
+                a = trns[i] if trns is not None and i < len(trns) else 255
+                line += palette[3 * i:3 * i + 3] + bytes((a,))
+        out.append(bytes(line))
+    return Image(width, height, 4, out)
+
+
+# ---------------------------------------------------------------------------
+# Child processes that go when their parent goes.
+
+_PR_SET_PDEATHSIG = 1
+_prctl = ctypes.CDLL(None, use_errno=True).prctl
+
+
+def _die_with_parent():
+    """In a new child, before exec: SIGKILL when the parent dies, so that
+    nothing outlives a launcher that was itself killed."""
+    _prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+
+
+def _end_group(proc):
+    """SIGTERM to the process group `proc` leads, SIGKILL if it is not gone
+    after a grace time."""
+    if proc.poll() is not None:
+        return
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        proc.wait(STOP_GRACE_S)
+    except subprocess.TimeoutExpired:
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        proc.wait()
+
+
+# ---------------------------------------------------------------------------
+# The X server.
+
+
+class Xvfb:
+    """An X server on a display number it picks itself (-displayfd), so any
+    number of tests can start one at once; 640x480, 24 bits."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
+             "-noreset", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=_die_with_parent)
+        os.close(write_end)
+        number = b""
+        end = time.monotonic() + XVFB_START_S
+        with os.fdopen(read_end, "rb", buffering=0) as r:
+            while not number.endswith(b"\n"):
+                if time.monotonic() > end:
+                    self.stop()
+                    raise RuntimeError("Xvfb gave no display number within %d s"
+                                       % XVFB_START_S)
+                c = r.read(1)
+                if not c:
+                    status = self.proc.wait()
+                    raise RuntimeError("Xvfb ended (status %s) before it gave a display number"
+                                       % status)
+                number += c
+        self.name = ":" + number.decode().strip()
+
+    def env(self):
+        e = dict(os.environ)
+        e["DISPLAY"] = self.name
+        return e
+
+    def run(self, *args):
+        """Runs a client of this server (xdotool, import, xprop); its output."""
+        proc = subprocess.run(list(args), env=self.env(), stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        if proc.returncode != 0:
+            raise AssertionError("%s on %s: status %d, %s" % (
+                " ".join(args), self.name, proc.returncode, proc.stderr.decode()[-500:]))
+        return proc.stdout.decode()
+
+    def stop(self):
+        _end_group(self.proc)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+# ---------------------------------------------------------------------------
+# The program.
+
+
+def make_folder(assets_root, leave_out=()):
+    """A fresh working folder holding copies of img/ and snd/, less the files
+    named (relative paths such as "img/menu.png")."""
+    folder = tempfile.mkdtemp(prefix="quorvel-blackbox-")
+    for sub in ("img", "snd"):
+        shutil.copytree(os.path.join(assets_root, sub), os.path.join(folder, sub))
+    for name in leave_out:
+        os.remove(os.path.join(folder, name))
+    return folder
+
+
+def program_env(xvfb, env_changes=None):
+    """The environment a program gets: ours, on the X server `xvfb` (None:
+    no display at all), x11 video, dummy audio, then `env_changes` (a value
+    of None unsets the variable)."""
+    env = dict(os.environ)
+    for name in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "DISPLAY"):
+        env.pop(name, None)
+    env.update({"SDL_VIDEODRIVER": "x11", "SDL_AUDIODRIVER": "dummy"})
+    if xvfb:
+        env["DISPLAY"] = xvfb.name
+    for name, value in (env_changes or {}).items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
+class Program:
+    """A program (quorvel by default) started in `folder` on the X server
+    `xvfb` (or None). Its standard output and error go to files in `folder`,
+    unless `inherit` keeps ours."""
+
+    def __init__(self, binary, folder, xvfb, env_changes=None, args=(), inherit=False):
+        self.folder = folder
+        self.xvfb = xvfb
+        self.out_path = os.path.join(folder, "stdout.txt")
+        self.err_path = os.path.join(folder, "stderr.txt")
+        argv = [binary] + list(args)
+        env = program_env(xvfb, env_changes)
+        common = dict(cwd=folder, env=env, stdin=subprocess.DEVNULL, start_new_session=True,
+                      preexec_fn=_die_with_parent)
+        if inherit:
+            self.proc = subprocess.Popen(argv, **common)
+        else:
+            with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
+                self.proc = subprocess.Popen(argv, stdout=out, stderr=err, **common)
+        self.pid = self.proc.pid
+        self.origin = (0, 0)
+        self.window = None
+
+    def lines(self):
+        with open(self.out_path, "rb") as f:
+            return f.read().decode("utf-8", "replace").splitlines()
+
+    def stderr(self):
+        with open(self.err_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def wait_for(self, what, timeout, step=0.05):
+        """Polls what() until it is true, and returns it; fails with a
+        description after `timeout` seconds or once the program ended."""
+        end = time.monotonic() + timeout
+        while True:
+            result = what()
+            if result:
+                return result
+            if time.monotonic() > end:
+                raise AssertionError("timed out after %.0f s waiting for %s; output so far: %r"
+                                     % (timeout, getattr(what, "__doc__", None) or "it",
+                                        self.lines()))
+            if self.proc.poll() is not None:
+                result = what()
+                if result:
+                    return result
+                raise AssertionError("the program ended (status %s) while waiting for %s; "
+                                     "output: %r; stderr: %r"
+                                     % (self.proc.returncode, what.__doc__, self.lines(),
+                                        self.stderr()[-2000:]))
+            time.sleep(step)
+
+    def wait_line_count(self, text, count, timeout, hold=None):
+        """Waits until `text` is a line of the output `count` times, with the
+        key `hold` held down meanwhile (if given)."""
+        def seen():
+            return self.lines().count(text) >= count
+        seen.__doc__ = "line %r #%d" % (text, count)
+        self.holding(hold, seen, timeout)
+
+    def wait_end(self, timeout, hold=None):
+        """Waits for the program's end, with `hold` held; its exit status."""
+        def ended():
+            return self.proc.poll() is not None
+        ended.__doc__ = "the program's end"
+        self.holding(hold, ended, timeout)
+        return self.proc.returncode
+
+    def holding(self, key, what, timeout, step=0.05):
+        """wait_for(what), with `key` (if not None) held down until it is
+        true: a key press as long as it takes the program to act on it."""
+        if key is None:
+            return self.wait_for(what, timeout, step)
+        self.key_down(key)
+        try:
+            return self.wait_for(what, timeout, step)
+        finally:
+            try:
+                self.key_up(key)
+            except AssertionError:
+                pass  # the server went with the program
+
+    def wait_window(self, timeout=20, width=320, height=240):
+        """Finds the program's window and moves the pointer onto it, so the
+        keys go there."""
+        def found():
+            ids = subprocess.run(["xdotool", "search", "--class", "^quorvel$"],
+                                 env=self.xvfb.env(), stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, text=True).stdout.split()
+            for wid in ids:
+                # A window may go between the search and this look at it.
+                look = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid],
+                                      env=self.xvfb.env(), stdout=subprocess.PIPE,
+                                      stderr=subprocess.DEVNULL, text=True)
+                if look.returncode != 0:
+                    continue
+                geometry = dict(line.split("=", 1) for line in look.stdout.split())
+                if (geometry["WIDTH"], geometry["HEIGHT"]) == (str(width), str(height)):
+                    return (wid, int(geometry["X"]), int(geometry["Y"]))
+            return None
+        found.__doc__ = "the quorvel window"
+        self.window, x, y = self.wait_for(found, timeout, step=0.1)
+        self.origin = (x, y)
+        self.xvfb.run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2))
+
+    def key_down(self, name):
+        self.xvfb.run("xdotool", "keydown", name)
+
+    def key_up(self, name):
+        self.xvfb.run("xdotool", "keyup", name)
+
+    def screenshot(self, path):
+        """The whole X screen, kept at `path`; returned as an Image."""
+        self.xvfb.run("import", "-window", "root", "-define", "png:compression-filter=0",
+                      "-define", "png:compression-level=1", "PNG24:" + path)
+        return read_png(path)
+
+    def window_picture(self, path):
+        """The program's window alone, as a picture file for people to look at."""
+        self.xvfb.run("import", "-window", self.window, path)
+
+    def cpu_ticks(self):
+        """User plus system time so far, in clock ticks."""
+        with open("/proc/%d/stat" % self.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])  # utime, stime
+
+    def cpu_share(self, seconds):
+        """Share of one core the process used over the next `seconds`."""
+        hz = os.sysconf("SC_CLK_TCK")
+        t0, c0 = time.monotonic(), self.cpu_ticks()
+        time.sleep(seconds)
+        t1, c1 = time.monotonic(), self.cpu_ticks()
+        return (c1 - c0) / hz / (t1 - t0)
+
+    def wait(self, timeout):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("still running after %.0f s; output: %r"
+                                 % (timeout, self.lines()))
+
+    def stop(self):
+        _end_group(self.proc)
+
+
+# ---------------------------------------------------------------------------
+# The command line.
+
+USAGE = __doc__.split("\n\n", 1)[1].split("Standard library only.")[0].rstrip()
+
+
+def _run_command(args):
+    display = True
+    display_file = None
+    env_changes = {}
+    while args and args[0] != "--":
+        opt = args.pop(0)
+        if opt == "--no-display":
+            display = False
+        elif opt == "--display-file" and args:
+            display_file = args.pop(0)
+        elif opt == "--env" and args and "=" in args[0]:
+            name, value = args.pop(0).split("=", 1)
+            env_changes[name] = value if value else None
+        else:
+            return _usage("unknown option or missing value: " + opt)
+    if not args or len(args) < 2:
+        return _usage("no program after --")
+    argv = args[1:]
+
+    stopping = []
+    signal.signal(signal.SIGTERM, lambda *_: stopping.append(True))
+    signal.signal(signal.SIGINT, lambda *_: stopping.append(True))
+    xvfb = None
+    try:
+        if display:
+            try:
+                xvfb = Xvfb()
+            except RuntimeError as e:
+                print("blackbox: %s" % e, file=sys.stderr)
+                return 125
+        if display_file:
+            part = display_file + ".part"
+            with open(part, "w") as f:
+                f.write((xvfb.name if xvfb else "") + "\n")
+            os.rename(part, display_file)
+        prog = Program(argv[0], os.getcwd(), xvfb, env_changes, args=argv[1:], inherit=True)
+        while prog.proc.poll() is None and not stopping:
+            time.sleep(0.05)
+        prog.stop()
+        status = prog.proc.returncode
+        return 128 - status if status < 0 else status
+    finally:
+        if xvfb:
+            xvfb.stop()
+
+
+def _usage(problem):
+    print("blackbox: %s\n\n%s" % (problem, USAGE), file=sys.stderr)
+    return 2
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[1] == "run":
+        return _run_command(argv[2:])
+    if len(argv) == 2 and argv[1] == "sdl":
+        print(sdl_flavour())
+        return 0
+    return _usage("no command" if len(argv) < 2 else "unknown command: " + argv[1])
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

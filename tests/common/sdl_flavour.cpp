@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+#include "sdl_flavour.h"
+
+#include <SDL.h>
+
+// The SDL2-based library reports 1.2.50 and up; classic SDL ended at 1.2.15.
+static const int kFirstCompatPatch = 50;
+
+bool sdlIsCompat()
+{
+    // The version of the library loaded at run time, not of the headers.
+    return SDL_Linked_Version()->patch >= kFirstCompatPatch;
+}
+
+const char* sdlFlavour()
+{
+    return sdlIsCompat() ? "compat" : "classic";
+}
