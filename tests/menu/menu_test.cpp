@@ -202,18 +202,18 @@ void expectRect(const SDL_Rect& r, Area a)
     EXPECT_EQ(r.h, a.h);
 }
 
-// The media as the program opens them (startup.h), once for the whole run;
-// every test then works in a folder of fixtures.
-class MenuMedia : public testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(startMedia(), "") << "the media did not start"; }
-    void TearDown() override { stopMedia(); }
-};
-testing::Environment* const menuMedia = testing::AddGlobalTestEnvironment(new MenuMedia);
-
 class MenuTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(chdir(menuFolder().c_str()), 0); }
+    // The media as the program opens them (startup.h), in a folder of the
+    // menu's fixtures. Only these tests open them in the test process: the
+    // others run the menu or the whole program in a child, which opens its
+    // own.
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(startMedia(), "") << "the media did not start";
+        ASSERT_EQ(chdir(menuFolder().c_str()), 0);
+    }
+    static void TearDownTestSuite() { stopMedia(); }
 
     void SetUp() override
     {
@@ -519,27 +519,22 @@ TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
             std::fputs("not what the name says\n", f);
             std::fclose(f);
         }
-        // The child prints what it found after the menu's own lines, one
-        // check a line.
-        ChildResult r = runInChild(dir, [&] {
+        ChildResult r = runChild({.cwd = dir}, [&] {
+            ASSERT_EQ(startMedia(), "") << "the media did not start";
             fill({0, 0, 320, 240}, 255, 0, 255);
             numPlayers = 2;
             play({});
-            int rc = showMenu();
-            std::printf("showMenu returned %d\n", rc);
-            std::printf("numPlayers %d\n", numPlayers);
-            std::printf("menu passes %zu\n", passes());
-            std::string drawn = pixelDifference(screen, [](int, int) { return Rgb{255, 0, 255}; });
-            std::printf("drawn on the screen: %s\n", drawn.empty() ? "nothing" : drawn.c_str());
-            std::string held = std::string(bgMenu ? " bgMenu" : "") + (menuOpts ? " menuOpts" : "");
-            std::printf("pictures held:%s\n", held.empty() ? " none" : held.c_str());
-            return 0;
+            EXPECT_EQ(showMenu(), 1) << "showMenu's result";
+            EXPECT_EQ(numPlayers, 0) << "numPlayers after the menu";
+            EXPECT_EQ(passes(), 0u) << "menu passes: nothing is read before all three loads";
+            EXPECT_EQ(pixelDifference(screen, [](int, int) { return Rgb{255, 0, 255}; }), "")
+                << "nothing is drawn before all three loads";
+            EXPECT_EQ(bgMenu, nullptr) << "the menu's background, once the menu has failed";
+            EXPECT_EQ(menuOpts, nullptr) << "the menu's highlight strips, once the menu has failed";
         });
-        EXPECT_EQ(r.status, 0) << "the child did not finish; it printed:\n" << r.output;
-        EXPECT_EQ(r.lines, (std::vector<std::string>{"Showing menu now", c.line, "showMenu returned 1",
-                                                     "numPlayers 0", "menu passes 0",
-                                                     "drawn on the screen: nothing",
-                                                     "pictures held: none"}));
+        // startMedia keeps initGame's lines to itself: these are the menu's.
+        EXPECT_EQ(r.lines, (std::vector<std::string>{"Showing menu now", c.line}))
+            << "standard output";
     }
 }
 
