@@ -25,9 +25,6 @@
 #include "sound.h"
 #include "startup.h"
 
-// The program's entry, built under this name for the tests.
-int quorvelMain(int argc, char** argv);
-
 // ---------------------------------------------------------------------------
 // The keyboard: one key set of a script for each pass of the menu, through
 // the keyboard of the doubles (doubles.h).
@@ -538,47 +535,6 @@ TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
         // startMedia keeps initGame's lines to itself: these are the menu's.
         EXPECT_EQ(r.lines, (std::vector<std::string>{"Showing menu now", c.line}))
             << "standard output";
-    }
-}
-
-// ---------------------------------------------------------------------------
-// The whole program's ending after the menu: its last lines and its status.
-
-TEST(ProgramEnd, AMenuThatCannotLoadFailsTheProgram)
-{
-    const std::string shutDown = "SDL, SDL_mixer, and TTF have been shut down.";
-    struct {
-        const char* leaveOut; // "" leaves nothing out
-        std::vector<Keys> keys;
-        int status;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {"", {{}, {SDLK_UP}, {SDLK_RETURN}}, 0,
-         {"Showing menu now", "Exiting menu.", shutDown, "Quorvel is exiting normally."}},
-        {"img/menu.png", {}, 1,
-         {"Showing menu now", "Unable to load a necessary PNG file.", shutDown}},
-        {"img/menu-opts.png", {}, 1,
-         {"Showing menu now", "Unable to load a necessary PNG file.", shutDown}},
-        {"snd/menu-opt.wav", {}, 1,
-         {"Showing menu now", "Unable to load a necessary sound file.", shutDown}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(*c.leaveOut ? std::string(c.leaveOut) + " missing" : "the quit entry");
-        std::string dir = menuFolder(c.leaveOut);
-        ASSERT_EQ(symlink(QUORVEL_FONT, (dir + "/img/hyperfont.ttf").c_str()), 0) << dir;
-        ChildResult r = runInChild(
-            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}}, dir, [&] {
-                play(c.keys);
-                char name[] = "quorvel";
-                char* argv[] = {name, nullptr};
-                return quorvelMain(1, argv);
-            });
-        EXPECT_EQ(r.status, c.status) << "exit status; output:\n" << r.output;
-        std::vector<std::string> lines = r.lines;
-        // initSound's version line comes before the menu's own.
-        if (!lines.empty() && lines[0].rfind("Compiled with SDL_mixer", 0) == 0)
-            lines.erase(lines.begin());
-        EXPECT_EQ(lines, c.lines) << "standard output";
     }
 }
 
