@@ -36,7 +36,7 @@ public:
 
         theFixtureDir = makeTempDir();
         writeGameFixtures(theFixtureDir);
-        ASSERT_EQ(chdir(theFixtureDir.c_str()), 0);
+        ASSERT_EQ(chdir(theFixtureDir.c_str()), 0) << "entering the fixture folder";
         fake::reset();
     }
 

@@ -221,7 +221,7 @@ protected:
         // plain copies: the shipped court would take most of the time.
         std::string dir = makeTempDir();
         writeGameFixtures(dir);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_EQ(chdir(dir.c_str()), 0) << "entering the fixture folder";
     }
 
     static void TearDownTestSuite()
