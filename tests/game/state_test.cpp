@@ -200,7 +200,7 @@ TEST(Simulation, SoundThatDoesNotPlaySaysSoTwiceAndTheBallStillBounces)
         fake::failPlays = true;
         ballInPlay(c.x, c.y, c.sx, c.sy);
         double before = c.sx != 0.0 ? TrovBall.speedX : TrovBall.speedY;
-        std::vector<std::string> lines = captureOutput([] { stepAfter(30); });
+        std::vector<std::string> lines = splitLines(captureOutput([] { stepAfter(30); }));
         double after = c.sx != 0.0 ? TrovBall.speedX : TrovBall.speedY;
         EXPECT_EQ(after, -before) << c.what;
         EXPECT_EQ(lines, (std::vector<std::string>{"Mix_PlayChannel: the test refuses to play",

@@ -225,11 +225,8 @@ protected:
     // Runs showMenu; returns its result and leaves its output in `out`.
     int runMenu()
     {
-        std::fflush(stdout);
-        testing::internal::CaptureStdout();
-        int rc = showMenu();
-        std::fflush(stdout);
-        out = testing::internal::GetCapturedStdout();
+        int rc = -1;
+        out = captureOutput([&] { rc = showMenu(); });
         return rc;
     }
 
