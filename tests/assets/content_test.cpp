@@ -258,3 +258,29 @@ TEST_F(ContentComparison, OtherFilesCompareByteForByte)
               std::vector<std::string>{"t.txt: first differing byte at offset 7 (10 bytes in the fresh file, "
                                        "10 in the committed one)"});
 }
+
+// The court's writer keeps every colour exact, so a picture it cannot store
+// must fail rather than come out with wrapped palette indices or lost alpha.
+TEST_F(ContentComparison, ThePalettedWriterRefusesWhatItCannotStoreExactly)
+{
+    Canvas many(257, 1);
+    for (int x = 0; x < 257; ++x)
+        many.at(x, 0) = rgb(0x010000u * static_cast<unsigned>(x / 2) + static_cast<unsigned>(x % 2));
+    Canvas full = many.crop(0, 0, 256, 1);
+    Canvas translucent = fixturePicture(true);
+    EXPECT_TRUE(writePalettedPng(full, (dir / "full.png").string())) << "256 colours refused";
+    EXPECT_FALSE(writePalettedPng(many, (dir / "many.png").string())) << "257 colours accepted";
+    EXPECT_FALSE(writePalettedPng(translucent, (dir / "translucent.png").string()))
+        << "a translucent picture accepted";
+
+    std::string error;
+    const PngContent png = decodePng(dir / "full.png", error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(png.pixels.size(), 256u) << "pixels read back";
+    EXPECT_EQ(png.palette.size(), 256u) << "palette entries";
+    for (int x = 0; x < 256; ++x) {
+        const Rgba16 want{static_cast<unsigned>(x / 2), 0, static_cast<unsigned>(x % 2), 255};
+        ASSERT_EQ(png.pixels[x], want) << "pixel " << x << " is " << colourText(png.pixels[x]) << ", not "
+                                       << colourText(want);
+    }
+}

@@ -98,6 +98,20 @@ void press(std::initializer_list<SDLKey> held)
         keys[k] = 1;
 }
 
+std::ostream& operator<<(std::ostream& out, const Play& p)
+{
+    auto field = [&](const char* name, int v) -> std::ostream& {
+        out << name << " ";
+        return v == notSet ? out << "not set" : out << v;
+    };
+    out << "[channel " << p.channel << ", ";
+    field("volume", p.volume) << ", ";
+    field("angle", p.angle) << ", ";
+    field("distance", p.distance) << ", ";
+    return out << "loops " << p.loops << ", ticks " << p.ticks << ", chunk "
+               << static_cast<const void*>(p.chunk) << "]";
+}
+
 void reset()
 {
     now = 0;
@@ -156,7 +170,8 @@ void __wrap_SDL_Delay(Uint32 ms)
     fake::now += ms;
     // Sounds play on SDL's audio thread in real time; give it the processor
     // while a game or the menu polls for silence.
-    sched_yield();
+    if (Mix_Playing(-1) > 0)
+        sched_yield();
 }
 
 Uint8* __wrap_SDL_GetKeyState(int* numkeys)

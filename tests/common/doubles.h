@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <vector>
 
 namespace fake {
@@ -88,7 +89,10 @@ struct Play {
     int loops;
     int ticks;    // Mix_PlayChannelTimed's time limit
     Mix_Chunk* chunk;
+    bool operator==(const Play&) const = default;
 };
+// channel 1 volume 255 angle 270 distance 0 loops 0 ticks -1 chunk 0x...
+std::ostream& operator<<(std::ostream& out, const Play& p);
 extern std::vector<Play> plays; // every Mix_PlayChannelTimed, in order
 extern bool failPlays;          // Mix_PlayChannelTimed returns -1 without playing
 extern std::vector<int> fades;  // Mix_FadeOutMusic arguments

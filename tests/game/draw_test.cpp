@@ -85,29 +85,29 @@ TEST_F(Drawing, PaddlesAreDrawnAtTheirPosWhichStaysAsItIs)
 
 bool inkAt(SDL_Surface* text, int x, int y)
 {
-    return static_cast<Uint8*>(text->pixels)[y * text->pitch + x] != 0;
+    return rawPixel(text, x, y) != 0; // the solid text's background is colour 0
 }
 
 // The text surface's pixels as they should appear with its top left corner
-// at (x0, y0): ink where the text is set, the court elsewhere; rows above
-// the screen are cut off. Returns how many of its pixels are ink on screen.
-int expectTextAt(SDL_Surface* text, int x0, int y0, const char* what)
+// at (x0, y0): ink where the text is set, the court elsewhere; what lies
+// off the screen is cut off. "" when the screen shows exactly that.
+std::string textDifference(SDL_Surface* text, int x0, int y0)
 {
-    int inkSeen = 0;
-    int wrong = 0;
-    for (int ty = 0; ty < text->h; ++ty) {
-        for (int tx = 0; tx < text->w; ++tx) {
-            int sx = x0 + tx, sy = y0 + ty;
-            if (sy < 0)
-                continue;
-            bool set = inkAt(text, tx, ty);
-            inkSeen += set;
-            Px want = set ? ink() : court(sx, sy);
-            if (at(sx, sy) != want && ++wrong <= 3)
-                ADD_FAILURE() << what << ": at " << sx << "," << sy << " " << at(sx, sy) << " not " << want;
-        }
-    }
-    return inkSeen;
+    SDL_Rect area = {static_cast<Sint16>(x0), static_cast<Sint16>(y0), static_cast<Uint16>(text->w),
+                     static_cast<Uint16>(text->h)};
+    return pixelDifference(screen, area, [&](int x, int y) {
+        return colourOf(inkAt(text, x - x0, y - y0) ? ink() : court(x, y));
+    });
+}
+
+// How many of the text's pixels are ink, in its rows from `fromRow` on.
+int inkPixels(SDL_Surface* text, int fromRow)
+{
+    int n = 0;
+    for (int y = fromRow; y < text->h; ++y)
+        for (int x = 0; x < text->w; ++x)
+            n += inkAt(text, x, y);
+    return n;
 }
 
 TEST_F(Drawing, ScoresSitAt112OnTheLeftAndEndAt208OnTheRight)
@@ -125,11 +125,35 @@ TEST_F(Drawing, ScoresSitAt112OnTheLeftAndEndAt208OnTheRight)
         std::string what = std::to_string(s[0]) + ":" + std::to_string(s[1]);
         // Left at y -1, so its top row is cut off; right from row 0, its
         // right edge at x 208 whatever its width.
-        EXPECT_GT(expectTextAt(left, 112, -1, (what + " left").c_str()), 0);
-        EXPECT_GT(expectTextAt(right, 208 - right->w, 0, (what + " right").c_str()), 0);
+        EXPECT_EQ(textDifference(left, 112, -1), "") << what << " left";
+        EXPECT_EQ(textDifference(right, 208 - right->w, 0), "") << what << " right";
+        EXPECT_GT(inkPixels(left, 1), 0) << what << ": no ink in the left score";
+        EXPECT_GT(inkPixels(right, 0), 0) << what << ": no ink in the right score";
         EXPECT_EQ(dest, (SDL_Rect{static_cast<Sint16>(208 - right->w), 0,
                                   static_cast<Uint16>(right->w), static_cast<Uint16>(right->h)}));
     }
+}
+
+TEST_F(Drawing, ScoresAreSetInTheScoreFontAt15PointsInBlack)
+{
+    // The font initGame opened, against the shipped font opened here at 15
+    // points: the same digits, pixel for pixel, in black.
+    TTF_Font* expected = TTF_OpenFont(QUORVEL_ROOT "/img/hyperfont.ttf", 15);
+    ASSERT_NE(expected, nullptr) << TTF_GetError();
+    for (int score = 0; score <= 5; ++score) {
+        Players[0].score = score;
+        Players[1].score = 5 - score;
+        drawHUD();
+        for (int side = 0; side < 2; ++side) {
+            std::string digits = std::to_string(side == 0 ? score : 5 - score);
+            SDL_Surface* want = TTF_RenderText_Solid(expected, digits.c_str(), SDL_Color{0, 0, 0, 0});
+            ASSERT_NE(want, nullptr) << TTF_GetError();
+            EXPECT_EQ(surfaceDifference(scoreText[side], want), "")
+                << "side " << side << ", score " << digits;
+            SDL_FreeSurface(want);
+        }
+    }
+    TTF_CloseFont(expected);
 }
 
 TEST_F(Drawing, EachFrameFreesTheScoreTextsItReplaces)
@@ -146,13 +170,12 @@ TEST_F(Drawing, EachFrameFreesTheScoreTextsItReplaces)
     EXPECT_NE(scoreText[1], nullptr);
 }
 
-bool courtOnly(int x0, int x1, int y0, int y1)
+// "" when the screen shows only the court from (x0, y0) to just before (x1, y1).
+std::string courtDifference(int x0, int x1, int y0, int y1)
 {
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (at(x, y) != court(x, y))
-                return false;
-    return true;
+    SDL_Rect area = {static_cast<Sint16>(x0), static_cast<Sint16>(y0), static_cast<Uint16>(x1 - x0),
+                     static_cast<Uint16>(y1 - y0)};
+    return pixelDifference(screen, area, [](int x, int y) { return colourOf(court(x, y)); });
 }
 
 TEST_F(Drawing, ScoreThatDoesNotRenderIsLeftOutAndTriedAgain)
@@ -185,11 +208,13 @@ TEST_F(Drawing, ScoreThatDoesNotRenderIsLeftOutAndTriedAgain)
         EXPECT_EQ(fake::frees[1].what, before[1]) << c.what;
         EXPECT_EQ(scoreText[0] != nullptr, c.leftShown) << c.what;
         EXPECT_EQ(scoreText[1] != nullptr, c.rightShown) << c.what;
-        EXPECT_EQ(courtOnly(100, 160, 0, 20), !c.leftShown) << c.what;
-        EXPECT_EQ(courtOnly(160, 220, 0, 20), !c.rightShown) << c.what;
+        EXPECT_EQ(courtDifference(100, 160, 0, 20) == "", !c.leftShown)
+            << c.what << ": the left score's place " << courtDifference(100, 160, 0, 20);
+        EXPECT_EQ(courtDifference(160, 220, 0, 20) == "", !c.rightShown)
+            << c.what << ": the right score's place " << courtDifference(160, 220, 0, 20);
         // The right score keeps its place when the left one is missing.
         if (c.rightShown) {
-            EXPECT_GT(expectTextAt(scoreText[1], 208 - scoreText[1]->w, 0, c.what), 0);
+            EXPECT_EQ(textDifference(scoreText[1], 208 - scoreText[1]->w, 0), "") << c.what;
         }
 
         drawHUD(); // the next frame tries again
@@ -231,7 +256,7 @@ TEST_F(Drawing, FaceoffLabelWhileTheBallWaits)
             EXPECT_EQ(at(118, 211), court(118, 211)) << what;
             EXPECT_EQ(at(202, 237), court(202, 237)) << what;
         } else {
-            EXPECT_TRUE(courtOnly(91, 230, 211, 238)) << what;
+            EXPECT_EQ(courtDifference(91, 230, 211, 238), "") << what;
         }
     }
 }

@@ -15,13 +15,29 @@
 
 namespace {
 
-void expectReleased()
+// What was live before the test's games, and how many stray frees.
+fake::Counts atStart;
+
+class GameLoop : public testing::Test {
+protected:
+    void SetUp() override { atStart = fake::counts; }
+};
+
+// After a game: nothing of it held, nothing playing, and every surface and
+// sample it made freed once (`ownChunks` are the test's own, still live).
+void expectReleased(long ownChunks = 0)
 {
     EXPECT_EQ(hitSound.chunk, nullptr);
     EXPECT_EQ(wallSound.chunk, nullptr);
     EXPECT_EQ(scoreText[0], nullptr);
     EXPECT_EQ(scoreText[1], nullptr);
     EXPECT_EQ(Mix_Playing(-1), 0);
+    const fake::Counts& now = fake::counts;
+    EXPECT_EQ(now.surfacesMade - atStart.surfacesMade, now.surfacesFreed - atStart.surfacesFreed)
+        << "surfaces made and freed in the test";
+    EXPECT_EQ(now.chunksMade - atStart.chunksMade, now.chunksFreed - atStart.chunksFreed + ownChunks)
+        << "samples made and freed in the test";
+    EXPECT_EQ(now.strayFrees, atStart.strayFrees) << "frees of surfaces or samples not live";
 }
 
 // Stops a game that would run on for ever, so the test fails instead of hanging.
@@ -31,7 +47,7 @@ void guardAgainstEndlessGames()
         fake::keys[SDLK_ESCAPE] = 1;
 }
 
-TEST(GameLoop, EscapeHeldFromTheStartEndsAfterOneFrame)
+TEST_F(GameLoop, EscapeHeldFromTheStartEndsAfterOneFrame)
 {
     fake::reset();
     fake::now = 5000;
@@ -52,7 +68,7 @@ TEST(GameLoop, EscapeHeldFromTheStartEndsAfterOneFrame)
     expectReleased();
 }
 
-TEST(GameLoop, OnePlayerGameWithNoKeysPlaysItselfToAWin)
+TEST_F(GameLoop, OnePlayerGameWithNoKeysPlaysItselfToAWin)
 {
     fake::reset();
     numPlayers = 1;
@@ -106,7 +122,7 @@ TEST(GameLoop, OnePlayerGameWithNoKeysPlaysItselfToAWin)
     expectReleased();
 }
 
-TEST(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
+TEST_F(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
 {
     fake::reset();
     numPlayers = 2;
@@ -168,7 +184,7 @@ TEST(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
     expectReleased();
 }
 
-TEST(GameLoop, ReleasesInOrderOnceEverySoundHasEnded)
+TEST_F(GameLoop, ReleasesInOrderOnceEverySoundHasEnded)
 {
     fake::reset();
     numPlayers = 1;
@@ -197,14 +213,14 @@ TEST(GameLoop, ReleasesInOrderOnceEverySoundHasEnded)
         EXPECT_EQ(fake::frees[i].playing, 0) << "release " << i << " came before the silence";
     }
     // The drain polled at least once, in steps of 100 ms after the frames' waits.
-    ASSERT_EQ(fake::delays.size() > 3, true);
+    ASSERT_GT(fake::delays.size(), 3u) << "the frames' three waits and at least one poll";
     EXPECT_EQ(fake::delays[3], 100u);
-    expectReleased();
+    expectReleased(1); // the long tone
     fake::recordFrees = false;
     Mix_FreeChunk(longTone);
 }
 
-TEST(GameLoop, FrameIsTimedFromBeforeItsInputStep)
+TEST_F(GameLoop, FrameIsTimedFromBeforeItsInputStep)
 {
     fake::reset();
     numPlayers = 2;
@@ -215,7 +231,7 @@ TEST(GameLoop, FrameIsTimedFromBeforeItsInputStep)
     EXPECT_EQ(fake::delays, std::vector<Uint32>{15});
 }
 
-TEST(GameLoop, PlaysWithTheShippedPicturesAndSounds)
+TEST_F(GameLoop, PlaysWithTheShippedPicturesAndSounds)
 {
     // The repository's own img/ and snd/, as the program finds them when it
     // is started from there.
@@ -241,7 +257,7 @@ struct WaitCase {
     std::vector<Uint32> delays;
 };
 
-TEST(GameLoop, FrameWaitFillsUpTo30ms)
+TEST_F(GameLoop, FrameWaitFillsUpTo30ms)
 {
     const WaitCase cases[] = {
         {1000, 1000, {30}},
@@ -269,7 +285,7 @@ struct AssetCase {
     std::string secondLine;
 };
 
-TEST(GameLoop, AssetsThatDoNotLoadEndTheProcessWithStatus1)
+TEST_F(GameLoop, AssetsThatDoNotLoadEndTheProcessWithStatus1)
 {
     const AssetCase cases[] = {
         {"no court picture", {"sprites", "bounce"}, 0, "Unable to load a necessary PNG file.", false,
@@ -286,20 +302,19 @@ TEST(GameLoop, AssetsThatDoNotLoadEndTheProcessWithStatus1)
         std::string dir = makeTempDir();
         for (const std::string& f : c.files)
             writeFixture(dir, f);
-        ChildResult r = runInChild(dir, [&] {
+        // The game ends the child itself; were it to start after all, it
+        // would end at once and the body would return.
+        ChildResult r = runChild({.cwd = dir, .endsItself = true}, [&] {
             fake::reset();
             fake::failWavLoad = c.failWavLoad;
-            // Were the game to start after all, it would end at once and
-            // this child would exit with 0.
             fake::press({SDLK_ESCAPE});
             numPlayers = 1;
             startGame();
             std::puts("startGame returned");
-            return 0;
         });
         std::filesystem::remove_all(dir);
-        EXPECT_EQ(r.status, 1) << c.what;
-        ASSERT_EQ(r.lines.size(), 2u) << c.what;
+        EXPECT_EQ(r.ending(), "exited with status 1") << c.what << "; it printed:\n" << r.output;
+        ASSERT_EQ(r.lines.size(), 2u) << c.what << "; it printed:\n" << r.output;
         if (c.firstLineIsPrefix) {
             EXPECT_EQ(r.lines[0].rfind(c.firstLine, 0), 0u) << c.what << ": " << r.lines[0];
             EXPECT_GT(r.lines[0].size(), c.firstLine.size()) << c.what << ": no error text";

@@ -168,6 +168,13 @@ TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
         std::string sounds;
         for (size_t i = playsAtFlip; i < fake::plays.size(); ++i) {
             const fake::Play& p = fake::plays[i];
+            // Every sound is one of the game's two effects, at full volume,
+            // once, the hit on the side of the paddle that was hit.
+            const fake::Play effect = p.channel == 2
+                                          ? fake::Play{2, 255, 0, 0, 0, -1, wallSound.chunk}
+                                          : fake::Play{1, 255, p.angle == 270 ? 270 : 90, 0, 0, -1,
+                                                       hitSound.chunk};
+            EXPECT_EQ(p, effect) << "sound " << i + 1 << ", in frame " << fake::keyReads;
             if (p.channel == 2) {
                 ++f.walls;
                 sounds += " wall";

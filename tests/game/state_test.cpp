@@ -113,8 +113,8 @@ TEST(Simulation, WallBounceSoundsOnChannel2AndScoresNothing)
     stepAfter(60);
     EXPECT_EQ(TrovBall.pos.y, 12);
     EXPECT_EQ(TrovBall.speedY, 5.0);
-    ASSERT_EQ(fake::plays.size(), 1u);
-    EXPECT_EQ(fake::plays[0].channel, 2);
+    // Centred, at full volume, once, on the wall sound's own sample.
+    EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{2, 255, 0, 0, 0, -1, wallSound.chunk}}));
     EXPECT_EQ(Players[0].score + Players[1].score, 0.0);
 }
 
@@ -146,9 +146,9 @@ TEST(Simulation, LeftPaddleHitsOnlyPastItsFace)
             EXPECT_EQ(TrovBall.pos.x, 12);
             EXPECT_EQ(TrovBall.speedX, 14.0);
             EXPECT_EQ(TrovBall.speedY, 13.0);
-            ASSERT_EQ(fake::plays.size(), 1u); // and the right paddle's test, after it, is false
-            EXPECT_EQ(fake::plays[0].channel, 1);
-            EXPECT_EQ(fake::plays[0].angle, 270);
+            // On the listener's left, at full volume, once; and the right
+            // paddle's test, after it, is false.
+            EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{1, 255, 270, 0, 0, -1, hitSound.chunk}}));
         } else {
             EXPECT_EQ(TrovBall.speedX, -14.0);
             EXPECT_TRUE(fake::plays.empty());
@@ -174,9 +174,8 @@ TEST(Simulation, RightPaddleHitsFrom308To329)
         if (c.hit) {
             EXPECT_EQ(TrovBall.pos.x, 295);
             EXPECT_EQ(TrovBall.speedX, -14.0);
-            ASSERT_EQ(fake::plays.size(), 1u);
-            EXPECT_EQ(fake::plays[0].channel, 1);
-            EXPECT_EQ(fake::plays[0].angle, 90);
+            // On the listener's right, at full volume, once.
+            EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{1, 255, 90, 0, 0, -1, hitSound.chunk}}));
             EXPECT_EQ(hitSound.angle, 90);
         } else {
             EXPECT_EQ(TrovBall.speedX, 14.0);

@@ -19,13 +19,11 @@
 
 #include "child.h"
 #include "doubles.h"
+#include "pixels.h"
 #include "init.h"
 #include "menu.h"
 #include "sound.h"
 #include "startup.h"
-
-// The program's entry, built under this name for the tests.
-int quorvelMain(int argc, char** argv);
 
 // ---------------------------------------------------------------------------
 // The keyboard: one key set of a script for each pass of the menu, through
@@ -77,18 +75,6 @@ namespace {
 
 const int kOptsW = 194;
 const int kOptsH = 90; // the quit strip is 90 - 66 = 24 rows high
-
-struct Rgb {
-    Uint8 r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-std::string str(Rgb c)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "(%d,%d,%d)", c.r, c.g, c.b);
-    return buf;
-}
 
 Rgb bgPixel(int x, int y)
 {
@@ -169,16 +155,6 @@ std::string menuFolder(const std::string& leaveOut = "")
     return dir;
 }
 
-Rgb screenPixel(int x, int y)
-{
-    const auto* row = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch;
-    Uint32 v;
-    std::memcpy(&v, row + 4 * x, 4);
-    Rgb c;
-    SDL_GetRGB(v, screen->format, &c.r, &c.g, &c.b);
-    return c;
-}
-
 struct Area {
     int x, y, w, h;
     bool has(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
@@ -195,27 +171,20 @@ Area highlightArea(int entry, int optsW = kOptsW, int optsH = kOptsH)
 
 // Checks the whole screen: the background, with the strips of `entries`
 // (highlight areas) on top of it and the rectangle `poisoned` in magenta.
-// Returns a description of the first wrong pixel, or "".
+// Returns "" or a description of the wrong pixels (pixels.h).
 std::string screenDiff(std::initializer_list<int> entries, Area poisoned = {0, 0, 0, 0})
 {
-    int wrong = 0;
-    std::string first;
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x) {
-            Rgb want = bgPixel(x, y);
-            for (int e : entries) {
-                Area a = highlightArea(e);
-                if (a.has(x, y))
-                    want = optsPixel(x - 63, 33 * e + (y - a.y));
-            }
-            if (poisoned.has(x, y))
-                want = {255, 0, 255};
-            Rgb got = screenPixel(x, y);
-            if (!(got == want) && wrong++ == 0)
-                first = "at (" + std::to_string(x) + "," + std::to_string(y) + ") want " +
-                        str(want) + " got " + str(got);
+    return pixelDifference(screen, [&](int x, int y) {
+        Rgb want = bgPixel(x, y);
+        for (int e : entries) {
+            Area a = highlightArea(e);
+            if (a.has(x, y))
+                want = optsPixel(x - 63, 33 * e + (y - a.y));
         }
-    return wrong ? std::to_string(wrong) + " wrong pixels, first " + first : "";
+        if (poisoned.has(x, y))
+            want = {255, 0, 255};
+        return want;
+    });
 }
 
 void fill(Area a, Uint8 r, Uint8 g, Uint8 b)
@@ -233,18 +202,18 @@ void expectRect(const SDL_Rect& r, Area a)
     EXPECT_EQ(r.h, a.h);
 }
 
-// The media as the program opens them (startup.h), once for the whole run;
-// every test then works in a folder of fixtures.
-class MenuMedia : public testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(startMedia(), "") << "the media did not start"; }
-    void TearDown() override { stopMedia(); }
-};
-testing::Environment* const menuMedia = testing::AddGlobalTestEnvironment(new MenuMedia);
-
 class MenuTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(chdir(menuFolder().c_str()), 0); }
+    // The media as the program opens them (startup.h), in a folder of the
+    // menu's fixtures. Only these tests open them in the test process: the
+    // others run the menu or the whole program in a child, which opens its
+    // own.
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(startMedia(), "") << "the media did not start";
+        ASSERT_EQ(chdir(menuFolder().c_str()), 0);
+    }
+    static void TearDownTestSuite() { stopMedia(); }
 
     void SetUp() override
     {
@@ -305,7 +274,14 @@ TEST_F(MenuTest, KeysChooseTheHighlightedEntry)
         play(c.keys);
         numPlayers = 7;
         ballType = 0;
+        const fake::Counts before = fake::counts;
         EXPECT_EQ(runMenu(), 0);
+        // Its two pictures and its sample, each freed once.
+        EXPECT_EQ(fake::counts.surfacesMade - before.surfacesMade, 2) << "pictures loaded";
+        EXPECT_EQ(fake::counts.surfacesFreed - before.surfacesFreed, 2) << "pictures freed";
+        EXPECT_EQ(fake::counts.chunksMade - before.chunksMade, 1) << "samples loaded";
+        EXPECT_EQ(fake::counts.chunksFreed - before.chunksFreed, 1) << "samples freed";
+        EXPECT_EQ(fake::counts.strayFrees, before.strayFrees) << "frees of what was not live";
         EXPECT_EQ(numPlayers, c.numPlayers);
         EXPECT_EQ(quitFlag, 1);
         EXPECT_FALSE(ranOut);
@@ -413,6 +389,11 @@ TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
     ASSERT_EQ(fake::frees.size(), 3u) << "the sample and the two pictures";
     for (const fake::Free& f : fake::frees)
         EXPECT_EQ(f.playing, 0) << "channels still playing when " << f.what << " was freed";
+    // Both moves played the move sound: channel 2, full volume, straight
+    // ahead at distance 100, once; its sample the one freed first.
+    Mix_Chunk* sample = static_cast<Mix_Chunk*>(const_cast<void*>(fake::frees[0].what));
+    const fake::Play move = {2, 255, 0, 100, 0, -1, sample};
+    EXPECT_EQ(fake::plays, (std::vector<fake::Play>{move, move}));
     EXPECT_EQ(numPlayers, 2);
     writeWav("snd/menu-opt.wav", 200);
 }
@@ -506,10 +487,12 @@ TEST_F(SwitchOptionTest, AStripCutAtTheRightEdgeIsErasedAsDrawn)
     expectRect(dest, {63, 111, 320 - 63, 16});
     switchOption(0);
     expectRect(dest, {63, 78, 320 - 63, 16});
-    for (int x = 63; x < 320; ++x) {
-        ASSERT_EQ(screenPixel(x, 111), bgPixel(x, 111)) << x;
-        ASSERT_EQ(screenPixel(x, 78), optsPixel(x - 63, 0)) << x;
-    }
+    EXPECT_EQ(pixelDifference(screen, {63, 111, 320 - 63, 1}, bgPixel), "")
+        << "entry 1's row, erased to the screen's edge";
+    EXPECT_EQ(pixelDifference(screen, {63, 78, 320 - 63, 1},
+                              [](int x, int) { return optsPixel(x - 63, 0); }),
+              "")
+        << "entry 0's row, drawn to the screen's edge";
 }
 
 // ---------------------------------------------------------------------------
@@ -536,66 +519,22 @@ TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
             std::fputs("not what the name says\n", f);
             std::fclose(f);
         }
-        ChildResult r = runInChild(dir, [&] {
+        ChildResult r = runChild({.cwd = dir}, [&] {
+            ASSERT_EQ(startMedia(), "") << "the media did not start";
             fill({0, 0, 320, 240}, 255, 0, 255);
             numPlayers = 2;
             play({});
-            int rc = showMenu();
-            if (numPlayers != 0)
-                rc += 10;
-            if (passes() != 0)
-                rc += 20; // the menu ran
-            for (int y = 0; y < 240; ++y)
-                for (int x = 0; x < 320; ++x)
-                    if (!(screenPixel(x, y) == Rgb{255, 0, 255}))
-                        return rc + 40; // something was drawn
-            if (bgMenu || menuOpts)
-                rc += 80;
-            return rc;
+            EXPECT_EQ(showMenu(), 1) << "showMenu's result";
+            EXPECT_EQ(numPlayers, 0) << "numPlayers after the menu";
+            EXPECT_EQ(passes(), 0u) << "menu passes: nothing is read before all three loads";
+            EXPECT_EQ(pixelDifference(screen, [](int, int) { return Rgb{255, 0, 255}; }), "")
+                << "nothing is drawn before all three loads";
+            EXPECT_EQ(bgMenu, nullptr) << "the menu's background, once the menu has failed";
+            EXPECT_EQ(menuOpts, nullptr) << "the menu's highlight strips, once the menu has failed";
         });
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(splitLines(r.output), (std::vector<std::string>{"Showing menu now", c.line}));
-    }
-}
-
-// ---------------------------------------------------------------------------
-// The whole program's ending after the menu: its last lines and its status.
-
-TEST(ProgramEnd, AMenuThatCannotLoadFailsTheProgram)
-{
-    const std::string shutDown = "SDL, SDL_mixer, and TTF have been shut down.";
-    struct {
-        const char* leaveOut; // "" leaves nothing out
-        std::vector<Keys> keys;
-        int status;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {"", {{}, {SDLK_UP}, {SDLK_RETURN}}, 0,
-         {"Showing menu now", "Exiting menu.", shutDown, "Quorvel is exiting normally."}},
-        {"img/menu.png", {}, 1,
-         {"Showing menu now", "Unable to load a necessary PNG file.", shutDown}},
-        {"img/menu-opts.png", {}, 1,
-         {"Showing menu now", "Unable to load a necessary PNG file.", shutDown}},
-        {"snd/menu-opt.wav", {}, 1,
-         {"Showing menu now", "Unable to load a necessary sound file.", shutDown}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(*c.leaveOut ? std::string(c.leaveOut) + " missing" : "the quit entry");
-        std::string dir = menuFolder(c.leaveOut);
-        ASSERT_EQ(symlink(QUORVEL_FONT, (dir + "/img/hyperfont.ttf").c_str()), 0) << dir;
-        ChildResult r = runInChild(
-            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}}, dir, [&] {
-                play(c.keys);
-                char name[] = "quorvel";
-                char* argv[] = {name, nullptr};
-                return quorvelMain(1, argv);
-            });
-        EXPECT_EQ(r.status, c.status) << "exit status; output:\n" << r.output;
-        std::vector<std::string> lines = r.lines;
-        // initSound's version line comes before the menu's own.
-        if (!lines.empty() && lines[0].rfind("Compiled with SDL_mixer", 0) == 0)
-            lines.erase(lines.begin());
-        EXPECT_EQ(lines, c.lines) << "standard output";
+        // startMedia keeps initGame's lines to itself: these are the menu's.
+        EXPECT_EQ(r.lines, (std::vector<std::string>{"Showing menu now", c.line}))
+            << "standard output";
     }
 }
 

@@ -19,6 +19,8 @@ inline const fs::path localRoot = installs / "local-root";
 // Where the deb fixture left the package.
 inline const fs::path debDir = QUORVEL_DEB_STAGE;
 inline const std::string version = QUORVEL_VERSION;
+// Where the source fixture left the source release.
+inline const fs::path sourceReleaseDir = QUORVEL_SOURCE_STAGE;
 
 // The DESTDIR that `prefix` ("/usr" or "/usr/local") was installed with.
 inline fs::path destdir(const std::string& prefix)

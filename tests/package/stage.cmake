@@ -5,6 +5,7 @@
 #   MODE=install  installs the build twice, with DESTDIR, for the prefixes
 #                 /usr and /usr/local, into OUT/usr-root and OUT/local-root
 #   MODE=deb      builds the .deb with CPack into OUT
+#   MODE=source   makes the source release with CPack into OUT
 # Set by the caller: MODE, BUILD_DIR, OUT.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
@@ -25,6 +26,10 @@ if(MODE STREQUAL "install")
   endforeach()
 elseif(MODE STREQUAL "deb")
   run("${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${OUT}")
+elseif(MODE STREQUAL "source")
+  run("${CPACK}" --config "${BUILD_DIR}/CPackSourceConfig.cmake" -B "${OUT}")
+  # Only the release itself stays beside the tests.
+  file(REMOVE_RECURSE "${OUT}/_CPack_Packages")
 else()
   message(FATAL_ERROR "unknown MODE '${MODE}'")
 endif()

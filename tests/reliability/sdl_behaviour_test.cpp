@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <cstdlib>
 
+#include "pixels.h"
+
 namespace {
 
 class SdlBehaviour : public ::testing::Test {
@@ -83,22 +85,6 @@ TEST_F(SdlBehaviour, WholeSourceWithNullRegion)
     EXPECT_EQ(pos.h, 63);
 }
 
-Uint32 pixelAt(SDL_Surface* s, int x, int y)
-{
-    SDL_LockSurface(s);
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch +
-                     x * s->format->BytesPerPixel;
-    Uint32 v = 0;
-    switch (s->format->BytesPerPixel) {
-    case 1: v = *p; break;
-    case 2: v = *reinterpret_cast<const Uint16*>(p); break;
-    case 3: v = p[0] | (p[1] << 8) | (p[2] << 16); break;
-    default: v = *reinterpret_cast<const Uint32*>(p); break;
-    }
-    SDL_UnlockSurface(s);
-    return v;
-}
-
 TEST_F(SdlBehaviour, ScreenKeepsItsPixelsAcrossFlips)
 {
     // The menu erases a highlight by copying the background back over the
@@ -109,12 +95,12 @@ TEST_F(SdlBehaviour, ScreenKeepsItsPixelsAcrossFlips)
     SDL_Rect pos = {50, 60, 0, 0};
     SDL_UpperBlit(sheet, nullptr, display, &pos);
     SDL_Flip(display);
-    Uint32 drawn = pixelAt(display, 55, 65);
-    EXPECT_NE(drawn, pixelAt(display, 10, 10));
+    Uint32 drawn = rawPixel(display, 55, 65);
+    EXPECT_NE(drawn, rawPixel(display, 10, 10));
     for (int i = 0; i < 3; ++i)
         SDL_Flip(display);
-    EXPECT_EQ(pixelAt(display, 55, 65), drawn);
-    EXPECT_EQ(pixelAt(display, 10, 10), SDL_MapRGB(display->format, 0, 0, 0));
+    EXPECT_EQ(rawPixel(display, 55, 65), drawn);
+    EXPECT_EQ(rawPixel(display, 10, 10), SDL_MapRGB(display->format, 0, 0, 0));
 }
 
 } // namespace

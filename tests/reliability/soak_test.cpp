@@ -24,7 +24,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "child.h"
 #include "doubles.h"
+#include "fixtures.h"
 #include "game.h"
 #include "init.h"
 #include "randgen.h"
@@ -211,7 +213,11 @@ protected:
         MediaSetup setup;
         setup.fastAudio = true;
         ASSERT_EQ(startMedia(setup), "") << "the media did not start";
-        ASSERT_EQ(chdir(QUORVEL_SOURCE_DIR), 0);
+        // The fixture pictures, in the screen's own format, are drawn by
+        // plain copies: the shipped court would take most of the time.
+        std::string dir = makeTempDir();
+        writeGameFixtures(dir);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
     }
 
     static void TearDownTestSuite()

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// The source tree as it is handed on: its licensing (REUSE), the scripts
+// that are run directly, and the source release CPack makes of it (the
+// package_source fixture).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "paths.h"
+#include "proc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string releaseName = "quorvel-" + paths::version;
+
+// A folder a build was configured in.
+bool isBuildFolder(const fs::path& dir)
+{
+    return fs::exists(dir / "CMakeCache.txt");
+}
+
+// The source tree's own files, relative to it: in a git checkout those git
+// tracks or would track (not ignored); in an unpacked release every file
+// but those below a build folder.
+std::set<std::string> sourceFiles()
+{
+    std::set<std::string> files;
+    if (fs::exists(paths::source / ".git")) {
+        RunResult listed = run({"git", "-C", paths::source.string(), "ls-files", "--cached",
+                                "--others", "--exclude-standard"});
+        EXPECT_EQ(listed.status, 0) << "git ls-files: " << listed.err;
+        for (const auto& line : splitLines(listed.out))
+            if (fs::exists(paths::source / line))  // not deleted in the work tree
+                files.insert(line);
+        return files;
+    }
+    auto it = fs::recursive_directory_iterator(paths::source);
+    for (; it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_directory() && isBuildFolder(it->path())) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_directory())
+            files.insert(fs::relative(it->path(), paths::source).string());
+    }
+    return files;
+}
+
+// The first line of a file.
+std::string firstLine(const fs::path& path)
+{
+    std::string text = readFile(path);
+    return text.substr(0, text.find('\n'));
+}
+
+}  // namespace
+
+TEST(SourceTree, IsReuseCompliant)
+{
+    // Linted where it lies in a checkout (reuse then reads .gitignore);
+    // elsewhere as a copy of its own files, leaving build folders out.
+    fs::path root = paths::source;
+    std::string copy;
+    if (!fs::exists(paths::source / ".git")) {
+        copy = makeTempDir();
+        for (const auto& file : sourceFiles()) {
+            fs::create_directories((fs::path(copy) / file).parent_path());
+            fs::copy(paths::source / file, fs::path(copy) / file,
+                     fs::copy_options::copy_symlinks);
+        }
+        root = copy;
+    }
+    RunResult lint = run({"reuse", "--root", root.string(), "lint"},
+                         {{}, {}, std::chrono::minutes(3)});
+    EXPECT_EQ(lint.status, 0) << "reuse lint of " << paths::source << ":\n" << lint.out << lint.err;
+    EXPECT_NE(lint.out.find("compliant with version 3.0 of the REUSE Specification"),
+              std::string::npos)
+        << lint.out;
+    if (!copy.empty())
+        fs::remove_all(copy);
+}
+
+TEST(SourceTree, ScriptsRunDirectlyStartOnDebiansInterpretersAndParse)
+{
+    // The licence line, written so that reuse does not take it for this
+    // file's own.
+    const std::string licenceLine = "\n# SPDX-" "License-Identifier: ";
+    std::set<std::string> scripts;
+    for (const auto& file : sourceFiles()) {
+        fs::path path = paths::source / file;
+        std::string head = firstLine(path);
+        auto perms = fs::status(path).permissions();
+        if (head.rfind("#!", 0) != 0 || (perms & fs::perms::owner_exec) == fs::perms::none)
+            continue;
+        SCOPED_TRACE(file + ": " + head);
+        scripts.insert(file);
+        // A direct interpreter path, so PATH's python3 (pyenv, a virtualenv)
+        // never stands in for the one that sees Debian's Python packages.
+        std::string interpreter = head.substr(2, head.find(' ') - 2);
+        EXPECT_TRUE(interpreter == "/bin/sh" || interpreter == "/usr/bin/python3")
+            << "interpreter " << interpreter;
+        EXPECT_TRUE(fs::exists(interpreter)) << interpreter << " is missing";
+        // The licence lines come after the shebang, never before it.
+        EXPECT_NE(readFile(path).find(licenceLine), std::string::npos) << "no licence line";
+
+        RunResult parse =
+            interpreter == "/bin/sh"
+                ? run({"/bin/sh", "-n", path.string()})
+                : run({interpreter, "-c", "import ast, sys; ast.parse(open(sys.argv[1]).read())",
+                       path.string()});
+        EXPECT_EQ(parse.status, 0) << parse.out << parse.err;
+    }
+    for (const char* named : {"tools/setup", "tools/test", "tools/play", "tools/screenshots",
+                              ".ci/run"})
+        EXPECT_TRUE(scripts.count(named)) << named << " is no executable script";
+}
+
+namespace {
+
+fs::path tarball()
+{
+    return paths::sourceReleaseDir / (releaseName + ".tar.gz");
+}
+
+// Every entry of the release, as "quorvel-<version>/...".
+std::vector<std::string> releaseEntries()
+{
+    RunResult listed = run({"tar", "-tzf", tarball().string()});
+    EXPECT_EQ(listed.status, 0) << "tar -tzf " << tarball() << ": " << listed.err;
+    return splitLines(listed.out);
+}
+
+}  // namespace
+
+TEST(SourceRelease, IsOneFolderNamedAfterTheVersion)
+{
+    std::vector<std::string> tarballs;
+    for (const auto& entry : fs::directory_iterator(paths::sourceReleaseDir))
+        if (entry.is_regular_file())
+            tarballs.push_back(entry.path().filename().string());
+    EXPECT_EQ(tarballs, std::vector<std::string>{releaseName + ".tar.gz"});
+    for (const auto& entry : releaseEntries())
+        EXPECT_EQ(entry.rfind(releaseName + "/", 0), 0u) << entry << " lies outside " << releaseName;
+}
+
+TEST(SourceRelease, HoldsExactlyTheSourceTreesFiles)
+{
+    // Everything to build, test and package, and nothing a build, a test
+    // run or git left behind.
+    std::set<std::string> held;
+    for (const auto& entry : releaseEntries())
+        if (entry.back() != '/' && entry.size() > releaseName.size() + 1)
+            held.insert(entry.substr(releaseName.size() + 1));
+    std::set<std::string> ours = sourceFiles();
+    for (const auto& file : ours)
+        EXPECT_TRUE(held.count(file)) << "the release lacks " << file;
+    for (const auto& file : held)
+        EXPECT_TRUE(ours.count(file)) << "the release holds " << file << ", none of the tree's own";
+    for (const char* needed : {"CMakeLists.txt", "tools/test", "tools/setup", "tools/packages.txt",
+                               "LICENSE", ".reuse/dep5", "tests/game/data/session.trace",
+                               "img/hyperfont.ttf", "packaging/changelog"})
+        EXPECT_TRUE(held.count(needed)) << "the release lacks " << needed;
+}
+
+TEST(SourceRelease, UnpackedAwayFromAnyCheckoutPassesTheQuickSuite)
+{
+    // A whole build and suite run of its own: only when asked for, and once
+    // a run, in the pass against the system's libraries.
+    const char* asked = std::getenv("QUORVEL_RELEASE_CHECK");
+    if (asked == nullptr || *asked == '\0')
+        GTEST_SKIP() << "set QUORVEL_RELEASE_CHECK=1 to build and test the unpacked release";
+    const char* preload = std::getenv("LD_LIBRARY_PATH");
+    if (preload != nullptr && *preload != '\0')
+        GTEST_SKIP() << "checked in the pass without LD_LIBRARY_PATH (here " << preload << ")";
+
+    // An empty folder with no checkout and no ../shared beside it.
+    fs::path folder = makeTempDir();
+    RunResult unpack = run({"tar", "-xzf", tarball().string(), "-C", folder.string()});
+    ASSERT_EQ(unpack.status, 0) << unpack.err;
+    fs::path tree = folder / releaseName;
+    ASSERT_TRUE(fs::is_directory(tree)) << tree;
+    ASSERT_FALSE(fs::exists(folder / "shared"));
+
+    // The inner run leaves its own release check out.
+    RunResult suite = run({"./tools/test", "--quick"},
+                          {{{"QUORVEL_RELEASE_CHECK", ""}}, tree.string(), std::chrono::minutes(40)});
+    std::string out = suite.out + suite.err;
+    std::string tail = out.size() > 6000 ? out.substr(out.size() - 6000) : out;
+    EXPECT_EQ(suite.status, 0) << "./tools/test --quick in " << tree << " ends:\n" << tail;
+    if (suite.status == 0)
+        fs::remove_all(folder);
+}
