@@ -209,13 +209,16 @@ def _end_group(proc):
 
 class Xvfb:
     """An X server on a display number it picks itself (-displayfd), so any
-    number of tests can start one at once; 640x480, 24 bits."""
+    number of tests can start one at once; 640x480, 24 bits. Without key
+    repeat (-r): a key held down is one press and one release however long
+    it is held, where a repeat could reach a program too slow to see it
+    for one, on a busy machine."""
 
     def __init__(self):
         read_end, write_end = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
-             "-noreset", "-nolisten", "tcp"],
+             "-noreset", "-nolisten", "tcp", "-r"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=_die_with_parent)
         os.close(write_end)

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +25,8 @@ constexpr std::chrono::seconds kStopGrace{5};
 [[noreturn]] void execChild(const std::vector<std::string>& argv, const RunOptions& options,
                             int outFd, int errFd)
 {
+    // Ended with the test: a test killed at its timeout leaves nothing running.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     dup2(outFd, 1);
     dup2(errFd, 2);
     int devNull = open("/dev/null", O_RDONLY);
