@@ -302,20 +302,19 @@ TEST_F(GameLoop, AssetsThatDoNotLoadEndTheProcessWithStatus1)
         std::string dir = makeTempDir();
         for (const std::string& f : c.files)
             writeFixture(dir, f);
-        ChildResult r = runInChild(dir, [&] {
+        // The game ends the child itself; were it to start after all, it
+        // would end at once and the body would return.
+        ChildResult r = runChild({.cwd = dir, .endsItself = true}, [&] {
             fake::reset();
             fake::failWavLoad = c.failWavLoad;
-            // Were the game to start after all, it would end at once and
-            // this child would exit with 0.
             fake::press({SDLK_ESCAPE});
             numPlayers = 1;
             startGame();
             std::puts("startGame returned");
-            return 0;
         });
         std::filesystem::remove_all(dir);
-        EXPECT_EQ(r.status, 1) << c.what;
-        ASSERT_EQ(r.lines.size(), 2u) << c.what;
+        EXPECT_EQ(r.ending(), "exited with status 1") << c.what << "; it printed:\n" << r.output;
+        ASSERT_EQ(r.lines.size(), 2u) << c.what << "; it printed:\n" << r.output;
         if (c.firstLineIsPrefix) {
             EXPECT_EQ(r.lines[0].rfind(c.firstLine, 0), 0u) << c.what << ": " << r.lines[0];
             EXPECT_GT(r.lines[0].size(), c.firstLine.size()) << c.what << ": no error text";

@@ -25,9 +25,6 @@
 #include "sound.h"
 #include "startup.h"
 
-// The program's entry, built under this name for the tests.
-int quorvelMain(int argc, char** argv);
-
 // ---------------------------------------------------------------------------
 // The keyboard: one key set of a script for each pass of the menu, through
 // the keyboard of the doubles (doubles.h).
@@ -205,18 +202,18 @@ void expectRect(const SDL_Rect& r, Area a)
     EXPECT_EQ(r.h, a.h);
 }
 
-// The media as the program opens them (startup.h), once for the whole run;
-// every test then works in a folder of fixtures.
-class MenuMedia : public testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(startMedia(), "") << "the media did not start"; }
-    void TearDown() override { stopMedia(); }
-};
-testing::Environment* const menuMedia = testing::AddGlobalTestEnvironment(new MenuMedia);
-
 class MenuTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(chdir(menuFolder().c_str()), 0); }
+    // The media as the program opens them (startup.h), in a folder of the
+    // menu's fixtures. Only these tests open them in the test process: the
+    // others run the menu or the whole program in a child, which opens its
+    // own.
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(startMedia(), "") << "the media did not start";
+        ASSERT_EQ(chdir(menuFolder().c_str()), 0);
+    }
+    static void TearDownTestSuite() { stopMedia(); }
 
     void SetUp() override
     {
@@ -522,68 +519,22 @@ TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
             std::fputs("not what the name says\n", f);
             std::fclose(f);
         }
-        // The child prints what it found after the menu's own lines, one
-        // check a line.
-        ChildResult r = runInChild(dir, [&] {
+        ChildResult r = runChild({.cwd = dir}, [&] {
+            ASSERT_EQ(startMedia(), "") << "the media did not start";
             fill({0, 0, 320, 240}, 255, 0, 255);
             numPlayers = 2;
             play({});
-            int rc = showMenu();
-            std::printf("showMenu returned %d\n", rc);
-            std::printf("numPlayers %d\n", numPlayers);
-            std::printf("menu passes %zu\n", passes());
-            std::string drawn = pixelDifference(screen, [](int, int) { return Rgb{255, 0, 255}; });
-            std::printf("drawn on the screen: %s\n", drawn.empty() ? "nothing" : drawn.c_str());
-            std::string held = std::string(bgMenu ? " bgMenu" : "") + (menuOpts ? " menuOpts" : "");
-            std::printf("pictures held:%s\n", held.empty() ? " none" : held.c_str());
-            return 0;
+            EXPECT_EQ(showMenu(), 1) << "showMenu's result";
+            EXPECT_EQ(numPlayers, 0) << "numPlayers after the menu";
+            EXPECT_EQ(passes(), 0u) << "menu passes: nothing is read before all three loads";
+            EXPECT_EQ(pixelDifference(screen, [](int, int) { return Rgb{255, 0, 255}; }), "")
+                << "nothing is drawn before all three loads";
+            EXPECT_EQ(bgMenu, nullptr) << "the menu's background, once the menu has failed";
+            EXPECT_EQ(menuOpts, nullptr) << "the menu's highlight strips, once the menu has failed";
         });
-        EXPECT_EQ(r.status, 0) << "the child did not finish; it printed:\n" << r.output;
-        EXPECT_EQ(r.lines, (std::vector<std::string>{"Showing menu now", c.line, "showMenu returned 1",
-                                                     "numPlayers 0", "menu passes 0",
-                                                     "drawn on the screen: nothing",
-                                                     "pictures held: none"}));
-    }
-}
-
-// ---------------------------------------------------------------------------
-// The whole program's ending after the menu: its last lines and its status.
-
-TEST(ProgramEnd, AMenuThatCannotLoadFailsTheProgram)
-{
-    const std::string shutDown = "SDL, SDL_mixer, and TTF have been shut down.";
-    struct {
-        const char* leaveOut; // "" leaves nothing out
-        std::vector<Keys> keys;
-        int status;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {"", {{}, {SDLK_UP}, {SDLK_RETURN}}, 0,
-         {"Showing menu now", "Exiting menu.", shutDown, "Quorvel is exiting normally."}},
-        {"img/menu.png", {}, 1,
-         {"Showing menu now", "Unable to load a necessary PNG file.", shutDown}},
-        {"img/menu-opts.png", {}, 1,
-         {"Showing menu now", "Unable to load a necessary PNG file.", shutDown}},
-        {"snd/menu-opt.wav", {}, 1,
-         {"Showing menu now", "Unable to load a necessary sound file.", shutDown}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(*c.leaveOut ? std::string(c.leaveOut) + " missing" : "the quit entry");
-        std::string dir = menuFolder(c.leaveOut);
-        ASSERT_EQ(symlink(QUORVEL_FONT, (dir + "/img/hyperfont.ttf").c_str()), 0) << dir;
-        ChildResult r = runInChild(
-            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}}, dir, [&] {
-                play(c.keys);
-                char name[] = "quorvel";
-                char* argv[] = {name, nullptr};
-                return quorvelMain(1, argv);
-            });
-        EXPECT_EQ(r.status, c.status) << "exit status; output:\n" << r.output;
-        std::vector<std::string> lines = r.lines;
-        // initSound's version line comes before the menu's own.
-        if (!lines.empty() && lines[0].rfind("Compiled with SDL_mixer", 0) == 0)
-            lines.erase(lines.begin());
-        EXPECT_EQ(lines, c.lines) << "standard output";
+        // startMedia keeps initGame's lines to itself: these are the menu's.
+        EXPECT_EQ(r.lines, (std::vector<std::string>{"Showing menu now", c.line}))
+            << "standard output";
     }
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include "paths.h"
@@ -56,8 +57,11 @@ int elfType(const fs::path& path)
     std::string bytes = readFile(path);
     if (bytes.size() < 18 || bytes.compare(0, 4, "\x7f" "ELF") != 0)
         return -1;
-    // Little-endian on every machine the .deb is built for.
-    return static_cast<unsigned char>(bytes[16]) | static_cast<unsigned char>(bytes[17]) << 8;
+    // In the byte order the file names for itself (EI_DATA: 1 little, 2 big).
+    int low = static_cast<unsigned char>(bytes[16]), high = static_cast<unsigned char>(bytes[17]);
+    if (bytes[5] == 2)
+        std::swap(low, high);
+    return low | high << 8;
 }
 
 std::string gunzip(const fs::path& path)
