@@ -138,6 +138,12 @@ TEST_F(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
     ASSERT_EQ(quitFlag, -1);
     ASSERT_GE(Players[0].score + Players[1].score, 1.0);
     ASSERT_EQ(Players[0].pos.y, 187);
+    // Whichever side took the point, both sides leave points and a speed
+    // behind, as a game played longer would.
+    Players[0].score = 3.0;
+    Players[1].score = 4.0;
+    Players[0].speed = 11.0;
+    Players[1].speed = -11.0;
 
     // A long while in the menu, where the ball style changed.
     fake::now += 100000;
@@ -165,10 +171,10 @@ TEST_F(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
     startGame();
 
     ASSERT_TRUE(seenFirstFrame);
-    EXPECT_EQ(left.score, 0.0);
-    EXPECT_EQ(right.score, 0.0);
-    EXPECT_EQ(left.speed, 0.0);
-    EXPECT_EQ(right.speed, 0.0);
+    EXPECT_EQ(left.score, 0.0) << "the left side's points at the second game's start";
+    EXPECT_EQ(right.score, 0.0) << "the right side's points at the second game's start";
+    EXPECT_EQ(left.speed, 0.0) << "the left paddle's speed at the second game's start";
+    EXPECT_EQ(right.speed, 0.0) << "the right paddle's speed at the second game's start";
     EXPECT_EQ(left.pos, (SDL_Rect{1, 95, 11, 50}));
     EXPECT_EQ(right.pos, (SDL_Rect{307, 95, 11, 50}));
     EXPECT_EQ(ball.pos, (SDL_Rect{154, 114, 12, 12}));
