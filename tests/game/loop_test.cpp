@@ -139,6 +139,12 @@ TEST_F(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
     ASSERT_EQ(quitFlag, -1) << "quitFlag after the first game's Escape";
     ASSERT_GE(Players[0].score + Players[1].score, 1.0) << "points in the first game";
     ASSERT_EQ(Players[0].pos.y, 187) << "the left paddle held down to its lower limit";
+    // Whichever side took the point, both sides leave points and a speed
+    // behind, as a game played longer would.
+    Players[0].score = 3.0;
+    Players[1].score = 4.0;
+    Players[0].speed = 11.0;
+    Players[1].speed = -11.0;
 
     // A long while in the menu, where the ball style changed.
     fake::now += 100000;

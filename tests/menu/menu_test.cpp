@@ -364,6 +364,30 @@ TEST_F(MenuTest, HighlightFollowsTheMovesOnScreen)
         EXPECT_EQ(diffs[i], "") << "before pass " << i;
 }
 
+TEST_F(MenuTest, EveryPassIsShownTheChoosingOneToo)
+{
+    // Down and Return in one pass choose two players and move the highlight
+    // on to quit; that pass is flipped too, so the player sees the quit
+    // highlight while the move sound is heard to its end.
+    std::vector<int> flipsBeforePass;
+    play({{}, {SDLK_DOWN}, {}, {SDLK_DOWN, SDLK_RETURN}},
+         [&](size_t) { flipsBeforePass.push_back(fake::flips); });
+    const int highlightOfFlip[] = {0, 1, 1, 2};
+    std::vector<std::string> flipped; // for each flip, how the screen differs from what it should show
+    fake::onFlip = [&] {
+        size_t i = flipped.size();
+        flipped.push_back(i < std::size(highlightOfFlip) ? screenDiff({highlightOfFlip[i]})
+                                                         : "a flip after the last pass");
+    };
+    EXPECT_EQ(runMenu(), 0) << "showMenu's result";
+    EXPECT_EQ(numPlayers, 2) << "chosen from the highlight before the pass's move";
+    EXPECT_EQ(flipsBeforePass, (std::vector<int>{0, 1, 2, 3})) << "flips before each pass";
+    ASSERT_EQ(flipped.size(), std::size(highlightOfFlip)) << "flips in a menu of four passes";
+    for (size_t i = 0; i < flipped.size(); ++i)
+        EXPECT_EQ(flipped[i], "") << "the picture of flip " << i << ", which should show entry "
+                                  << highlightOfFlip[i] << "'s highlight";
+}
+
 TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
 {
     // A sample long enough to be still playing when the menu ends.
