@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,14 +38,6 @@ const char* const generatedFiles[] = {
     "icons/hicolor/48x48/apps/quorvel.png",
     "icons/hicolor/128x128/apps/quorvel.png",
 };
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
@@ -179,7 +169,7 @@ TEST(Regeneration, GeneratorReproducesTheContentOfEveryCommittedFile)
             lines += "\n  " + d;
         EXPECT_TRUE(diffs.empty()) << "the generator's output differs from the committed file:" << lines
                                    << "\nregenerate with build/tools/assetgen/assetgen . and commit";
-        if (diffs.empty() && readAll(out / f) != readAll(fs::path(root) / f))
+        if (diffs.empty() && readFile(out / f) != readFile(fs::path(root) / f))
             std::printf("note: %s: the generator wrote other bytes than the committed file, with the same "
                         "content (another libpng or zlib?)\n",
                         f);
@@ -426,7 +416,7 @@ TEST(Font, DrawsEveryDigitAtFifteenPoints)
 
 TEST(Font, ShipsWithItsLicence)
 {
-    const std::string licence = readAll(fs::path(root) / "img/LICENSE.font");
+    const std::string licence = readFile(fs::path(root) / "img/LICENSE.font");
     EXPECT_NE(licence.find("VileR"), std::string::npos);
     EXPECT_NE(licence.find("Attribution-ShareAlike 4.0 International"), std::string::npos);
 }
