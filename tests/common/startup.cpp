@@ -30,14 +30,7 @@ std::string captureOutput(const std::function<void()>& body)
     std::fflush(stdout);
     dup2(saved, 1);
     close(saved);
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[512];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            text.append(buf, n);
-        std::fclose(f);
-    }
+    std::string text = readFile(path);
     std::filesystem::remove_all(dir);
     return text;
 }
