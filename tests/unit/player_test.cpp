@@ -41,12 +41,14 @@ TEST(Paddle, Move)
         {95, 11.0, 10000.0f, 7, 0.0},     // 110095 wraps to -20977, then the upper limit
     };
     for (const MoveCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "paddle at y " << c.y << " speed " << c.speed
+                                        << " move(" << c.scale << ")");
         Player p = paddleAt(c.y, c.speed);
         p.move(c.scale);
-        EXPECT_EQ(p.pos.y, c.expectedY) << "from y " << c.y << " at " << c.scale;
-        EXPECT_EQ(p.speed, c.expectedSpeed) << "from y " << c.y << " at " << c.scale;
-        EXPECT_EQ(p.pos.x, 1);
-        EXPECT_EQ(p.pos.h, 50);
+        EXPECT_EQ(p.pos.y, c.expectedY) << "y after the move";
+        EXPECT_EQ(p.speed, c.expectedSpeed) << "speed after the move (0: stopped at a limit)";
+        EXPECT_EQ(p.pos.x, 1) << "move() changed x";
+        EXPECT_EQ(p.pos.h, 50) << "move() changed the height";
     }
 }
 
@@ -55,39 +57,39 @@ TEST(Paddle, VeryLongFrameWrapsBeforeTheLimits)
     // 95 + 11 * 2980 = 32875 wraps to -32661: the upper limit, not the lower, applies.
     Player p = paddleAt(95, 11.0);
     p.move(2980.0f);
-    EXPECT_EQ(p.pos.y, 7);
+    EXPECT_EQ(p.pos.y, 7) << "y after 95 + 32780 (wraps to -32661, held at the upper limit)";
     // 95 + 11 * 5960 = 65655 wraps to 119: inside the court, no limit at all.
     Player q = paddleAt(95, 11.0);
     q.move(5960.0f);
-    EXPECT_EQ(q.pos.y, 119);
-    EXPECT_EQ(q.speed, 11.0);
+    EXPECT_EQ(q.pos.y, 119) << "y after 95 + 65560 (wraps to 119)";
+    EXPECT_EQ(q.speed, 11.0) << "speed after wrapping to 119 (no limit reached)";
 }
 
 TEST(Paddle, Scores)
 {
     Player p = paddleAt(95, 0.0);
-    EXPECT_EQ(p.getScore(), 0);
+    EXPECT_EQ(p.getScore(), 0) << "score of a new paddle";
     p.incScore();
     p.incScore();
     p.incScore();
-    EXPECT_EQ(p.getScore(), 3);
+    EXPECT_EQ(p.getScore(), 3) << "score after three incScore()";
     p.setSpeed(-11.0);
     p.reset();
-    EXPECT_EQ(p.getScore(), 0);
-    EXPECT_EQ(p.speed, 0.0);
-    EXPECT_EQ(p.pos.y, 95); // reset leaves the placement alone
+    EXPECT_EQ(p.getScore(), 0) << "score after reset() from 3";
+    EXPECT_EQ(p.speed, 0.0) << "speed after reset() from -11";
+    EXPECT_EQ(p.pos.y, 95) << "reset() moved the paddle"; // reset leaves the placement alone
     p.score = 4.9;
-    EXPECT_EQ(p.getScore(), 4); // read truncated
+    EXPECT_EQ(p.getScore(), 4) << "getScore() of a stored 4.9 (read truncated)";
 }
 
 TEST(Paddle, SetWorldPosMovesOnlyTheCorner)
 {
     Player p = paddleAt(95, 0.0);
     p.setWorldPos(-3, 300);
-    EXPECT_EQ(p.pos.x, -3);
-    EXPECT_EQ(p.pos.y, 300);
-    EXPECT_EQ(p.pos.w, 11);
-    EXPECT_EQ(p.pos.h, 50);
+    EXPECT_EQ(p.pos.x, -3) << "x after setWorldPos(-3, 300)";
+    EXPECT_EQ(p.pos.y, 300) << "y after setWorldPos(-3, 300)";
+    EXPECT_EQ(p.pos.w, 11) << "setWorldPos changed the width";
+    EXPECT_EQ(p.pos.h, 50) << "setWorldPos changed the height";
 }
 
 } // namespace
