@@ -8,25 +8,27 @@ namespace {
 
 void expectRect(const SDL_Rect& r, int x, int y, int w, int h, const char* what)
 {
-    EXPECT_EQ(r.x, x) << what;
-    EXPECT_EQ(r.y, y) << what;
-    EXPECT_EQ(r.w, w) << what;
-    EXPECT_EQ(r.h, h) << what;
+    EXPECT_EQ(r.x, x) << what << " x";
+    EXPECT_EQ(r.y, y) << what << " y";
+    EXPECT_EQ(r.w, w) << what << " w";
+    EXPECT_EQ(r.h, h) << what << " h";
 }
 
 TEST(Court, StaticStartValues)
 {
     // Nothing in this binary has touched the globals before this test runs
     // except the static construction itself.
-    EXPECT_EQ(numPlayers, 2);
-    EXPECT_EQ(ballType, 0);
-    EXPECT_EQ(quitFlag, 0);
-    EXPECT_EQ(timeScaler, 1.0f);
-    EXPECT_EQ(screen, nullptr);
-    EXPECT_EQ(font, nullptr);
-    EXPECT_EQ(scoreText[0], nullptr);
-    EXPECT_EQ(scoreText[1], nullptr);
-    EXPECT_EQ(txtClr.r | txtClr.g | txtClr.b, 0);
+    EXPECT_EQ(numPlayers, 2) << "numPlayers at start";
+    EXPECT_EQ(ballType, 0) << "ballType at start";
+    EXPECT_EQ(quitFlag, 0) << "quitFlag at start";
+    EXPECT_EQ(timeScaler, 1.0f) << "timeScaler at start";
+    EXPECT_EQ(screen, nullptr) << "screen at start";
+    EXPECT_EQ(font, nullptr) << "font at start";
+    EXPECT_EQ(scoreText[0], nullptr) << "scoreText[0] at start";
+    EXPECT_EQ(scoreText[1], nullptr) << "scoreText[1] at start";
+    EXPECT_EQ(txtClr.r | txtClr.g | txtClr.b, 0)
+        << "txtClr at start is (" << int(txtClr.r) << "," << int(txtClr.g) << ","
+        << int(txtClr.b) << "), not black";
 }
 
 TEST(Court, SetupForEveryBallStyle)
@@ -44,6 +46,7 @@ TEST(Court, SetupForEveryBallStyle)
         TrovBall.speedY = 0;
         TrovBall.pauseTime = -30;
 
+        SCOPED_TRACE(testing::Message() << "ball style " << style);
         ballType = style;
         Players[0].reset();
         Players[1].reset();
@@ -55,15 +58,15 @@ TEST(Court, SetupForEveryBallStyle)
         expectRect(Players[1].clip, 25, 1, 11, 50, "right clip");
         expectRect(Players[1].core, 27, 6, 8, 39, "right core");
         expectRect(Players[1].pos, 307, 95, 11, 50, "right pos");
-        for (const Player& p : Players) {
-            EXPECT_EQ(p.speed, 0.0);
-            EXPECT_EQ(p.score, 0.0);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(Players[i].speed, 0.0) << "Players[" << i << "].speed after reset and setup";
+            EXPECT_EQ(Players[i].score, 0.0) << "Players[" << i << "].score after reset and setup";
         }
         expectRect(TrovBall.clip, 1 + 13 * style, 114, 12, 12, "ball clip");
         expectRect(TrovBall.pos, 154, 114, 12, 12, "ball pos");
-        EXPECT_EQ(TrovBall.speedX, 14.0);
-        EXPECT_EQ(TrovBall.speedY, 14.0);
-        EXPECT_EQ(TrovBall.pauseTime, 3.0);
+        EXPECT_EQ(TrovBall.speedX, 14.0) << "ball speedX after setup";
+        EXPECT_EQ(TrovBall.speedY, 14.0) << "ball speedY after setup";
+        EXPECT_EQ(TrovBall.pauseTime, 3.0) << "ball pauseTime after setup";
     }
     ballType = 0;
 }
@@ -73,8 +76,8 @@ TEST(Court, SetupLeavesSpeedAndScoreAlone)
     Players[0].score = 3;
     Players[1].speed = 11;
     initPlayers();
-    EXPECT_EQ(Players[0].score, 3.0);
-    EXPECT_EQ(Players[1].speed, 11.0);
+    EXPECT_EQ(Players[0].score, 3.0) << "initPlayers changed the left score";
+    EXPECT_EQ(Players[1].speed, 11.0) << "initPlayers changed the right speed";
     Players[0].reset();
     Players[1].reset();
 }

@@ -24,11 +24,12 @@ TEST(Random, WorkedTable)
         {12345, -740551042, 6, 0},
     };
     for (const Step& s : table) {
+        SCOPED_TRACE(testing::Message() << "from state " << s.before);
         setRandomState(s.before);
-        EXPECT_EQ(getRandom(14), s.of14) << "state " << s.before;
-        EXPECT_EQ(getRandomState(), s.after) << "state " << s.before;
+        EXPECT_EQ(getRandom(14), s.of14) << "getRandom(14)";
+        EXPECT_EQ(getRandomState(), s.after) << "state after one draw";
         setRandomState(s.before);
-        EXPECT_EQ(getRandom(2), s.of2) << "state " << s.before;
+        EXPECT_EQ(getRandom(2), s.of2) << "getRandom(2)";
     }
 }
 
@@ -36,17 +37,18 @@ TEST(Random, SixDrawsFromStateZero)
 {
     setRandomState(0);
     const unsigned int expected[] = {13, 6, 0, 4, 9, 5};
+    int draw = 0;
     for (unsigned int e : expected)
-        EXPECT_EQ(getRandom(14), e);
+        EXPECT_EQ(getRandom(14), e) << "getRandom(14), draw " << ++draw << " from state 0";
 }
 
 TEST(Random, OneAlwaysGivesZeroAndStillAdvances)
 {
     setRandomState(0);
-    EXPECT_EQ(getRandom(1), 0u);
-    EXPECT_EQ(getRandomState(), 12345);
+    EXPECT_EQ(getRandom(1), 0u) << "getRandom(1) from state 0";
+    EXPECT_EQ(getRandomState(), 12345) << "state after getRandom(1) from state 0";
     for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(getRandom(1), 0u);
+        EXPECT_EQ(getRandom(1), 0u) << "getRandom(1), draw " << i + 2 << " from state 0";
 }
 
 // Solve seed * 1103515245 + 12345 == target (mod 2^32) with the inverse of
@@ -62,26 +64,30 @@ std::int32_t stateGiving(std::uint32_t target)
 
 TEST(Random, RemainderEdges)
 {
-    setRandomState(stateGiving(2147483647u));
-    getRandom(14);
-    EXPECT_EQ(getRandomState(), 0);
-
-    setRandomState(stateGiving(0x80000000u));
-    getRandom(14);
-    EXPECT_EQ(getRandomState(), -1);
-
-    setRandomState(stateGiving(static_cast<std::uint32_t>(-2147483647)));
-    getRandom(14);
-    EXPECT_EQ(getRandomState(), 0);
+    const struct {
+        std::uint32_t product;
+        std::int32_t state;
+    } cases[] = {
+        {2147483647u, 0},
+        {0x80000000u, -1},
+        {static_cast<std::uint32_t>(-2147483647), 0},
+    };
+    for (const auto& c : cases) {
+        setRandomState(stateGiving(c.product));
+        getRandom(14);
+        EXPECT_EQ(getRandomState(), c.state)
+            << "state kept when the step gives " << static_cast<std::int32_t>(c.product);
+    }
 }
 
 TEST(Random, NegativeStatesStayInRange)
 {
     setRandomState(-1);
     for (int i = 0; i < 10000; ++i) {
-        EXPECT_LT(getRandom(14), 14u);
-        EXPECT_GT(getRandomState(), -2147483647);
-        EXPECT_LT(getRandomState(), 2147483647);
+        SCOPED_TRACE(testing::Message() << "draw " << i + 1 << " from state -1");
+        EXPECT_LT(getRandom(14), 14u) << "getRandom(14) out of range";
+        EXPECT_GT(getRandomState(), -2147483647) << "state at or below -2147483647";
+        EXPECT_LT(getRandomState(), 2147483647) << "state at or above 2147483647";
     }
 }
 
@@ -89,8 +95,8 @@ TEST(Random, NonPositiveArgumentGivesZero)
 {
     for (int n : {0, -1, -2147483647 - 1}) {
         setRandomState(0);
-        EXPECT_EQ(getRandom(n), 0u) << n;
-        EXPECT_EQ(getRandomState(), 12345) << n;
+        EXPECT_EQ(getRandom(n), 0u) << "getRandom(" << n << ") from state 0";
+        EXPECT_EQ(getRandomState(), 12345) << "state after getRandom(" << n << ") from state 0";
     }
 }
 
