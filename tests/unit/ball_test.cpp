@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include <gtest/gtest.h>
 
+#include <iomanip>
+
 #include "ball.h"
 #include "randgen.h"
 
@@ -124,9 +126,9 @@ TEST(Ball, Move)
          114, 14.0},
     };
     for (const MoveCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.what << ": ball at (" << c.x << ", " << c.y
-                                        << ") speed (" << c.sx << ", " << c.sy << ") move("
-                                        << c.scale << ")");
+        SCOPED_TRACE(testing::Message()
+                     << std::setprecision(6) << c.what << ": ball at (" << c.x << ", " << c.y
+                     << ") speed (" << c.sx << ", " << c.sy << ") move(" << c.scale << ")");
         Ball b = ballAt(c.x, c.y, c.sx, c.sy);
         EXPECT_EQ(b.move(c.scale), c.result)
             << "move() result (-1 wall, 0 nothing, 1 out right, 2 out left)";

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include <gtest/gtest.h>
 
+#include <iomanip>
+
 #include "player.h"
 
 namespace {
@@ -41,8 +43,8 @@ TEST(Paddle, Move)
         {95, 11.0, 10000.0f, 7, 0.0},     // 110095 wraps to -20977, then the upper limit
     };
     for (const MoveCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "paddle at y " << c.y << " speed " << c.speed
-                                        << " move(" << c.scale << ")");
+        SCOPED_TRACE(testing::Message() << std::setprecision(6) << "paddle at y " << c.y
+                                        << " speed " << c.speed << " move(" << c.scale << ")");
         Player p = paddleAt(c.y, c.speed);
         p.move(c.scale);
         EXPECT_EQ(p.pos.y, c.expectedY) << "y after the move";
