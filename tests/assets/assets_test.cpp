@@ -5,6 +5,7 @@
 #include "art.h"  // pal::menuEntry, the colour the menu draws its entries in
 #include "child.h"
 #include "content.h"
+#include "pixels.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
@@ -16,8 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,33 +41,23 @@ const char* const generatedFiles[] = {
     "icons/hicolor/128x128/apps/quorvel.png",
 };
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-struct Rgba {
-    int r = 0, g = 0, b = 0, a = 0;
-};
-
-int luma(const Rgba& p)
+int luma(Rgba p)
 {
     return (p.r * 299 + p.g * 587 + p.b * 114) / 1000;
 }
 
-int distance(const Rgba& p, const Rgba& q)
+int distance(Rgba p, Rgba q)
 {
     return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
 }
 
-// A picture as SDL_image loads it for the game, read out pixel by pixel.
+// A picture as SDL_image loads it for the game; its pixels are read with
+// pixels.h.
 struct Image {
+    std::shared_ptr<SDL_Surface> surface;
     int w = 0, h = 0;
-    std::vector<Rgba> px;
-    const Rgba& at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+    SDL_Surface* get() const { return surface.get(); }
+    Rgba at(int x, int y) const { return rgbaAt(surface.get(), x, y); }
 };
 
 Image load(const std::string& rel)
@@ -78,29 +68,23 @@ Image load(const std::string& rel)
         ADD_FAILURE() << rel << ": " << IMG_GetError();
         return img;
     }
+    img.surface.reset(s, SDL_FreeSurface);
     img.w = s->w;
     img.h = s->h;
-    img.px.resize(static_cast<size_t>(s->w) * s->h);
-    SDL_LockSurface(s);
-    const int bpp = s->format->BytesPerPixel;
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
-            const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bpp;
-            Uint32 v = 0;
-            if (bpp == 4)
-                v = *reinterpret_cast<const Uint32*>(p);
-            else if (bpp == 3)
-                v = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (p[0] | p[1] << 8 | p[2] << 16)
-                                                    : (p[0] << 16 | p[1] << 8 | p[2]);
-            else
-                v = p[0];
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
-            img.px[static_cast<size_t>(y) * s->w + x] = Rgba{r, g, b, a};
-        }
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
     return img;
+}
+
+SDL_Rect rect(int x, int y, int w, int h)
+{
+    return SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+}
+
+// Every pixel of area has the alpha want.
+std::string alphaDifference(const Image& img, SDL_Rect area, int want)
+{
+    if (!img.get())
+        return "the picture did not load";
+    return alphaDifference(img.get(), area, [want](int, int) { return want; });
 }
 
 struct Region {
@@ -179,7 +163,7 @@ TEST(Regeneration, GeneratorReproducesTheContentOfEveryCommittedFile)
             lines += "\n  " + d;
         EXPECT_TRUE(diffs.empty()) << "the generator's output differs from the committed file:" << lines
                                    << "\nregenerate with build/tools/assetgen/assetgen . and commit";
-        if (diffs.empty() && readAll(out / f) != readAll(fs::path(root) / f))
+        if (diffs.empty() && readFile(out / f) != readFile(fs::path(root) / f))
             std::printf("note: %s: the generator wrote other bytes than the committed file, with the same "
                         "content (another libpng or zlib?)\n",
                         f);
@@ -219,21 +203,22 @@ TEST_F(SpriteSheet, BallsAreRoundAndClearlyDifferent)
         SCOPED_TRACE(r.name);
         for (int cy : {0, r.h - 1})
             for (int cx : {0, r.w - 1})
-                EXPECT_EQ(sheet->at(r.x + cx, r.y + cy).a, 0) << "corner " << cx << "," << cy;
-        EXPECT_EQ(sheet->at(r.x + 5, r.y + 5).a, 255);
-        EXPECT_EQ(sheet->at(r.x + 6, r.y + 6).a, 255);
-        int count = 0;
+                EXPECT_EQ(alphaDifference(*sheet, rect(r.x + cx, r.y + cy, 1, 1), 0), "") << "a corner";
+        EXPECT_EQ(alphaDifference(*sheet, rect(r.x + 5, r.y + 5, 2, 2), 255), "") << "the middle";
+        int count = 0, sum[3] = {0, 0, 0};
         for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x)
-                if (sheet->at(x, y).a == 255) {
-                    mean[n].r += sheet->at(x, y).r;
-                    mean[n].g += sheet->at(x, y).g;
-                    mean[n].b += sheet->at(x, y).b;
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const Rgba c = sheet->at(x, y);
+                if (c.a == 255) {
+                    sum[0] += c.r;
+                    sum[1] += c.g;
+                    sum[2] += c.b;
                     ++count;
                 }
-        mean[n].r /= count;
-        mean[n].g /= count;
-        mean[n].b /= count;
+            }
+        ASSERT_GT(count, 0) << "no opaque pixel";
+        mean[n] = Rgba{static_cast<Uint8>(sum[0] / count), static_cast<Uint8>(sum[1] / count),
+                       static_cast<Uint8>(sum[2] / count), 255};
     }
     for (int i = 0; i < 4; ++i)
         for (int j = i + 1; j < 4; ++j)
@@ -243,9 +228,7 @@ TEST_F(SpriteSheet, BallsAreRoundAndClearlyDifferent)
 TEST_F(SpriteSheet, GameOverTileIsOpaqueSinceItCoversTheLastFrame)
 {
     const Region& tile = others[2];
-    for (int y = tile.y; y < tile.y + tile.h; ++y)
-        for (int x = tile.x; x < tile.x + tile.w; ++x)
-            ASSERT_EQ(sheet->at(x, y).a, 255) << x << "," << y;
+    EXPECT_EQ(alphaDifference(*sheet, rect(tile.x, tile.y, tile.w, tile.h), 255), "");
 }
 
 // The words of a banner or label, dark on its light face: the columns in
@@ -289,8 +272,8 @@ TEST_F(SpriteSheet, WordsAreCentredInTheColumnsThatReachTheScreen)
         EXPECT_LE(std::abs(left - right), 2) << "margins " << left << " and " << right;
         // Every visible column is opaque where the words are, so they read
         // the same over any frame.
-        for (int x = words.x0; x <= words.x1; ++x)
-            ASSERT_EQ(sheet->at(x, c.y + c.h / 2).a, 255) << "column " << x;
+        EXPECT_EQ(alphaDifference(*sheet, rect(words.x0, c.y + c.h / 2, words.x1 - words.x0 + 1, 1), 255), "")
+            << "the row through the middle of the words";
     }
 }
 
@@ -366,8 +349,8 @@ TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
     // Room for two digits on each side.
     for (int y = 0; y <= 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            ASSERT_GT(luma(court.at(112 + x, y)), 170) << 112 + x << "," << y;
-            ASSERT_GT(luma(court.at(208 - x, y)), 170) << 208 - x << "," << y;
+            ASSERT_GT(luma(court.at(112 + x, y)), 170) << 112 + x << "," << y << " is " << court.at(112 + x, y);
+            ASSERT_GT(luma(court.at(208 - x, y)), 170) << 208 - x << "," << y << " is " << court.at(208 - x, y);
         }
 
     // Each digit as the score display draws it: black, the left score from
@@ -382,13 +365,15 @@ TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
         ASSERT_NE(s, nullptr);
         for (int y = 0; y < s->h; ++y)
             for (int x = 0; x < s->w; ++x) {
-                if (static_cast<const Uint8*>(s->pixels)[y * s->pitch + x] == 0)
+                if (rawPixel(s, x, y) == 0)
                     continue;
                 const int ly = y - 1, rx = 208 - s->w + x;
                 if (ly >= 0) {
-                    EXPECT_GT(luma(court.at(112 + x, ly)), 170) << "left " << d;
+                    EXPECT_GT(luma(court.at(112 + x, ly)), 170)
+                        << "left " << d << ": " << 112 + x << "," << ly << " is " << court.at(112 + x, ly);
                 }
-                EXPECT_GT(luma(court.at(rx, y)), 170) << "right " << d;
+                EXPECT_GT(luma(court.at(rx, y)), 170)
+                    << "right " << d << ": " << rx << "," << y << " is " << court.at(rx, y);
             }
         SDL_FreeSurface(s);
     }
@@ -410,7 +395,7 @@ TEST(Font, DrawsEveryDigitAtFifteenPoints)
         Box ink;
         for (int y = 0; y < s->h; ++y)
             for (int x = 0; x < s->w; ++x)
-                if (static_cast<const Uint8*>(s->pixels)[y * s->pitch + x] != 0)
+                if (rawPixel(s, x, y) != 0)
                     ink.add(x, y);
         ASSERT_FALSE(ink.empty()) << "renders blank";
         // The left score loses the text's top row; the digit must not.
@@ -426,7 +411,7 @@ TEST(Font, DrawsEveryDigitAtFifteenPoints)
 
 TEST(Font, ShipsWithItsLicence)
 {
-    const std::string licence = readAll(fs::path(root) / "img/LICENSE.font");
+    const std::string licence = readFile(fs::path(root) / "img/LICENSE.font");
     EXPECT_NE(licence.find("VileR"), std::string::npos);
     EXPECT_NE(licence.find("Attribution-ShareAlike 4.0 International"), std::string::npos);
 }
@@ -454,8 +439,8 @@ protected:
 
 TEST_F(Menu, EntriesLieExactlyUnderTheirHighlightStrips)
 {
-    const Rgba entry{static_cast<int>(pal::menuEntry >> 16), static_cast<int>((pal::menuEntry >> 8) & 0xff),
-                     static_cast<int>(pal::menuEntry & 0xff), 255};
+    const Rgba entry{static_cast<Uint8>(pal::menuEntry >> 16), static_cast<Uint8>((pal::menuEntry >> 8) & 0xff),
+                     static_cast<Uint8>(pal::menuEntry & 0xff), 255};
     int inside[3] = {0, 0, 0};
     for (int y = 0; y < bg.h; ++y)
         for (int x = 0; x < bg.w; ++x) {
@@ -468,9 +453,10 @@ TEST_F(Menu, EntriesLieExactlyUnderTheirHighlightStrips)
             ASSERT_NE(which, -1) << "entry text outside every strip at " << x << "," << y;
             ++inside[which];
             // The highlight covers the plain entry completely.
-            const Rgba& hl = opts.at(src[which].x + x - dst[which].x, src[which].y + y - dst[which].y);
-            EXPECT_EQ(hl.a, 255) << x << "," << y;
-            EXPECT_GT(distance(hl, entry), 30) << x << "," << y;
+            const Rgba hl = opts.at(src[which].x + x - dst[which].x, src[which].y + y - dst[which].y);
+            EXPECT_EQ(static_cast<int>(hl.a), 255) << "the highlight over " << x << "," << y << " is " << hl;
+            EXPECT_GT(distance(hl, entry), 30) << "the highlight over " << x << "," << y << " is " << hl
+                                               << ", the entry " << entry;
         }
     for (int i = 0; i < 3; ++i)
         EXPECT_GT(inside[i], 50) << "entry " << i << " has no text";
@@ -482,8 +468,8 @@ TEST_F(Menu, EachStripVisiblyChangesItsEntry)
         int changed = 0;
         for (int y = 0; y < src[i].h; ++y)
             for (int x = 0; x < src[i].w; ++x) {
-                const Rgba& hl = opts.at(x, src[i].y + y);
-                const Rgba& under = bg.at(dst[i].x + x, dst[i].y + y);
+                const Rgba hl = opts.at(x, src[i].y + y);
+                const Rgba under = bg.at(dst[i].x + x, dst[i].y + y);
                 if (hl.a > 0 && distance(hl, under) > 60)
                     ++changed;
             }
@@ -565,8 +551,8 @@ TEST(Icons, AreRoundedSquaresOfTheirSize)
         Image icon = load(rel);
         ASSERT_EQ(icon.w, size);
         ASSERT_EQ(icon.h, size);
-        EXPECT_EQ(icon.at(0, 0).a, 0);
-        EXPECT_EQ(icon.at(size - 1, size - 1).a, 0);
-        EXPECT_EQ(icon.at(size / 2, size / 2).a, 255);
+        EXPECT_EQ(alphaDifference(icon, rect(0, 0, 1, 1), 0), "") << "the top left corner";
+        EXPECT_EQ(alphaDifference(icon, rect(size - 1, size - 1, 1, 1), 0), "") << "the bottom right corner";
+        EXPECT_EQ(alphaDifference(icon, rect(size / 2, size / 2, 1, 1), 255), "") << "the middle";
     }
 }

@@ -14,7 +14,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,14 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string root = QUORVEL_SOURCE_DIR;
-
-std::string bytesOf(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void writeBytes(const fs::path& p, const std::string& data)
 {
@@ -135,7 +126,7 @@ TEST_F(ContentComparison, OtherBytesWithTheSameContentAreNoDifference)
     // The committed pictures in each of their formats, deflated another way.
     for (const char* rel : {"img/game.png", "img/game-sprites.png", "img/menu.png", "img/menu-opts.png"}) {
         SCOPED_TRACE(rel);
-        const std::string committed = bytesOf(fs::path(root) / rel);
+        const std::string committed = readFile(fs::path(root) / rel);
         const std::string other = recompressed(committed, 1);
         ASSERT_NE(other, committed) << "the fixture did not change the bytes";
         writeBytes(dir / "other.png", other);
@@ -223,7 +214,7 @@ TEST_F(ContentComparison, AOneSampleChangeNamesTheFileTheSampleAndBothValues)
     std::vector<int16_t> shorter(samples.begin(), samples.end() - 1);
     ASSERT_TRUE(writeWav(shorter, (dir / "shorter.wav").string()));
     // The same samples said to be at 22050 Hz: only the header changes.
-    std::string slow = bytesOf(dir / "committed.wav");
+    std::string slow = readFile(dir / "committed.wav");
     ASSERT_EQ(slow.substr(24, 4), std::string("\x44\xac\x00\x00", 4)) << "44100 Hz where the fixture expects it";
     slow.replace(24, 4, std::string("\x22\x56\x00\x00", 4));
     writeBytes(dir / "slow.wav", slow);

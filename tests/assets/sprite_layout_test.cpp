@@ -3,12 +3,13 @@
 // The committed sprite sheet against the regions of src/sprites.h, which the
 // program draws from and the generator paints into: every picture fills its
 // region exactly, inside the sheet, and no two pictures share a pixel.
+#include "pixels.h"
 #include "sprites.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,33 +47,32 @@ std::string str(const SheetRegion& r)
            ", " + std::to_string(r.h) + ")";
 }
 
-// The sheet's alpha channel, read with libpng.
+// The sheet's alpha channel, as SDL_image loads the sheet for the game.
 struct Alpha {
+    std::shared_ptr<SDL_Surface> surface;
     int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-    int at(int x, int y) const { return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3]; }
+    int at(int x, int y) const { return rgbaAt(surface.get(), x, y).a; }
 };
 
 Alpha readSheet()
 {
     Alpha a;
     const std::string path = std::string(QUORVEL_SOURCE_DIR) + "/img/game-sprites.png";
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        ADD_FAILURE() << path << ": " << image.message;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        ADD_FAILURE() << path << ": " << IMG_GetError();
         return a;
     }
-    image.format = PNG_FORMAT_RGBA;
-    a.w = static_cast<int>(image.width);
-    a.h = static_cast<int>(image.height);
-    a.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, a.rgba.data(), 0, nullptr)) {
-        ADD_FAILURE() << path << ": " << image.message;
-        a.w = a.h = 0;
-    }
+    a.surface.reset(s, SDL_FreeSurface);
+    a.w = s->w;
+    a.h = s->h;
     return a;
+}
+
+SDL_Rect frameRect(int x, int y, int w, int h)
+{
+    return SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+                    static_cast<Uint16>(h)};
 }
 
 bool overlap(const SheetRegion& a, const SheetRegion& b)
@@ -108,6 +108,13 @@ TEST(SpriteLayout, EveryPictureFillsItsRegionExactly)
                 }
         EXPECT_EQ(str({x0, y0, x1 - x0 + 1, y1 - y0 + 1}), str(p.r))
             << "the visible pixels around the region";
+        // Where a visible pixel lies just outside the region, which one.
+        const auto transparent = [](int, int) { return 0; };
+        const int fx = p.r.x - 1, fy = p.r.y - 1, fw = p.r.w + 2, fh = p.r.h + 2;
+        for (SDL_Rect edge : {frameRect(fx, fy, fw, 1), frameRect(fx, fy + fh - 1, fw, 1),
+                              frameRect(fx, fy, 1, fh), frameRect(fx + fw - 1, fy, 1, fh)})
+            EXPECT_EQ(alphaDifference(sheet.surface.get(), edge, transparent), "")
+                << "the pixels just outside the region";
     }
 }
 

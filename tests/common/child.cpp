@@ -69,19 +69,6 @@ private:
     int fd_;
 };
 
-std::string readFile(const std::string& path)
-{
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
 // A child's reporters, held here so that they never count as leaked
 // (volatile: stores that nothing reads would be left out).
 ReportToParent* volatile reporters[2];
@@ -286,6 +273,19 @@ struct TempDirs {
 TempDirs tempDirs;
 
 } // namespace
+
+std::string readFile(const std::string& path)
+{
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
 
 std::string makeTempDir()
 {

@@ -69,6 +69,9 @@ ChildResult runInChild(const std::map<std::string, std::string>& env, const std:
                        const std::function<int()>& body);
 ChildResult runInChild(const std::string& cwd, const std::function<int()>& body);
 
+// The whole of a file, byte for byte; "" when it cannot be read.
+std::string readFile(const std::string& path);
+
 // A fresh empty folder under the system's temporary folder, removed with
 // everything in it when the test process ends.
 std::string makeTempDir();

@@ -18,6 +18,18 @@ std::string str(Rgb c)
     return buf;
 }
 
+std::ostream& operator<<(std::ostream& out, Rgba c)
+{
+    return out << str(c);
+}
+
+std::string str(Rgba c)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "(%d,%d,%d,%d)", c.r, c.g, c.b, c.a);
+    return buf;
+}
+
 namespace {
 
 Uint32 readLocked(SDL_Surface* s, int x, int y)
@@ -69,6 +81,24 @@ std::string at(int x, int y)
     return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
 }
 
+Rgba colourAndAlphaOf(SDL_Surface* s, Uint32 value)
+{
+    Rgba c;
+    SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+// The pixels of s within area, cut to the surface: [x0, x1) by [y0, y1).
+struct Span {
+    Span(SDL_Surface* s, SDL_Rect area)
+        : x0(std::max<int>(area.x, 0)), y0(std::max<int>(area.y, 0)),
+          x1(std::min<int>(area.x + area.w, s->w)), y1(std::min<int>(area.y + area.h, s->h))
+    {
+    }
+    long size() const { return x1 > x0 && y1 > y0 ? static_cast<long>(x1 - x0) * (y1 - y0) : 0; }
+    int x0, y0, x1, y1;
+};
+
 } // namespace
 
 Uint32 rawPixel(SDL_Surface* s, int x, int y)
@@ -83,15 +113,20 @@ Rgb pixelAt(SDL_Surface* s, int x, int y)
     return colourOf(s, readLocked(s, x, y));
 }
 
+Rgba rgbaAt(SDL_Surface* s, int x, int y)
+{
+    Lock lock(s);
+    return colourAndAlphaOf(s, readLocked(s, x, y));
+}
+
 std::string pixelDifference(SDL_Surface* s, SDL_Rect area, const std::function<Rgb(int, int)>& want)
 {
-    int x0 = std::max<int>(area.x, 0), y0 = std::max<int>(area.y, 0);
-    int x1 = std::min<int>(area.x + area.w, s->w), y1 = std::min<int>(area.y + area.h, s->h);
+    const Span span(s, area);
     Lock lock(s);
     long wrong = 0;
     std::string first;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
+    for (int y = span.y0; y < span.y1; ++y)
+        for (int x = span.x0; x < span.x1; ++x) {
             Rgb got = colourOf(s, readLocked(s, x, y));
             Rgb expected = want(x, y);
             if (!(got == expected) && wrong++ == 0)
@@ -99,8 +134,27 @@ std::string pixelDifference(SDL_Surface* s, SDL_Rect area, const std::function<R
         }
     if (wrong == 0)
         return "";
-    return std::to_string(wrong) + " of " + std::to_string((x1 - x0) * (y1 - y0)) +
-           " pixels differ; the first, " + first;
+    return std::to_string(wrong) + " of " + std::to_string(span.size()) + " pixels differ; the first, " +
+           first;
+}
+
+std::string alphaDifference(SDL_Surface* s, SDL_Rect area, const std::function<int(int, int)>& want)
+{
+    const Span span(s, area);
+    Lock lock(s);
+    long wrong = 0;
+    std::string first;
+    for (int y = span.y0; y < span.y1; ++y)
+        for (int x = span.x0; x < span.x1; ++x) {
+            Rgba got = colourAndAlphaOf(s, readLocked(s, x, y));
+            int expected = want(x, y);
+            if (got.a != expected && wrong++ == 0)
+                first = at(x, y) + " is " + str(got) + ", expected alpha " + std::to_string(expected);
+        }
+    if (wrong == 0)
+        return "";
+    return std::to_string(wrong) + " of " + std::to_string(span.size()) +
+           " pixels differ in alpha; the first, " + first;
 }
 
 std::string pixelDifference(SDL_Surface* s, const std::function<Rgb(int, int)>& want)

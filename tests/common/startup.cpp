@@ -17,33 +17,23 @@
 #include "doubles.h"
 #include "init.h"
 
-namespace {
-
-// Runs initGame with standard output going to a file; returns its result
-// and leaves what it printed in `lines`.
-int initGameQuietly(std::string& lines)
+std::string captureOutput(const std::function<void()>& body)
 {
     std::fflush(stdout);
-    std::string path = makeTempDir() + "/stdout";
+    std::string dir = makeTempDir();
+    std::string path = dir + "/stdout";
     int saved = dup(1);
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 1);
     close(fd);
-    int rc = initGame();
+    body();
     std::fflush(stdout);
     dup2(saved, 1);
     close(saved);
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[512];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            lines.append(buf, n);
-        std::fclose(f);
-    }
-    return rc;
+    std::string text = readFile(path);
+    std::filesystem::remove_all(dir);
+    return text;
 }
-
-} // namespace
 
 std::string startMedia(const MediaSetup& setup)
 {
@@ -60,8 +50,8 @@ std::string startMedia(const MediaSetup& setup)
     if (chdir(QUORVEL_SOURCE_ROOT) != 0)
         return "cannot enter " QUORVEL_SOURCE_ROOT;
     size_t modesBefore = fake::modes.size();
-    std::string printed;
-    int rc = initGameQuietly(printed);
+    int rc = 1;
+    std::string printed = captureOutput([&] { rc = initGame(); });
     if (!was.empty())
         std::filesystem::current_path(was, error);
     if (rc != 0)

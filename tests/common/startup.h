@@ -9,6 +9,7 @@
 // Needs the doubles (doubles.h): the screen initGame asked for is read there.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct MediaSetup {
@@ -27,3 +28,7 @@ struct MediaSetup {
 std::string startMedia(const MediaSetup& setup = {});
 // Halts every channel, closes the font, and shuts down with quitGame.
 void stopMedia();
+
+// Runs body in this process with standard output going to a file, and
+// returns what it printed.
+std::string captureOutput(const std::function<void()>& body);

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         newCourt();
-        ASSERT_TRUE(loadPictures());
+        ASSERT_TRUE(loadPictures()) << "loading the fixture pictures";
     }
 
     void TearDown() override
@@ -73,14 +73,14 @@ TEST_F(Drawing, PaddlesAreDrawnAtTheirPosWhichStaysAsItIs)
 {
     drawBackground();
     drawPlayers();
-    EXPECT_EQ(Players[0].pos, (SDL_Rect{1, 95, 11, 50}));
-    EXPECT_EQ(Players[1].pos, (SDL_Rect{307, 95, 11, 50}));
-    EXPECT_EQ(at(1, 95), sheet(1, 1));
-    EXPECT_EQ(at(11, 144), sheet(11, 50));
-    EXPECT_EQ(at(0, 95), court(0, 95));
-    EXPECT_EQ(at(307, 95), sheet(25, 1));
-    EXPECT_EQ(at(317, 144), sheet(35, 50));
-    EXPECT_EQ(at(318, 144), court(318, 144));
+    EXPECT_EQ(Players[0].pos, (SDL_Rect{1, 95, 11, 50})) << "the left paddle's pos after drawing";
+    EXPECT_EQ(Players[1].pos, (SDL_Rect{307, 95, 11, 50})) << "the right paddle's pos after drawing";
+    EXPECT_EQ(at(1, 95), sheet(1, 1)) << "the left paddle's top left";
+    EXPECT_EQ(at(11, 144), sheet(11, 50)) << "the left paddle's bottom right";
+    EXPECT_EQ(at(0, 95), court(0, 95)) << "left of the left paddle";
+    EXPECT_EQ(at(307, 95), sheet(25, 1)) << "the right paddle's top left";
+    EXPECT_EQ(at(317, 144), sheet(35, 50)) << "the right paddle's bottom right";
+    EXPECT_EQ(at(318, 144), court(318, 144)) << "right of the right paddle";
 }
 
 bool inkAt(SDL_Surface* text, int x, int y)
@@ -120,8 +120,8 @@ TEST_F(Drawing, ScoresSitAt112OnTheLeftAndEndAt208OnTheRight)
         drawHUD();
         SDL_Surface* left = scoreText[0];
         SDL_Surface* right = scoreText[1];
-        ASSERT_NE(left, nullptr);
-        ASSERT_NE(right, nullptr);
+        ASSERT_NE(left, nullptr) << "the left score text";
+        ASSERT_NE(right, nullptr) << "the right score text";
         std::string what = std::to_string(s[0]) + ":" + std::to_string(s[1]);
         // Left at y -1, so its top row is cut off; right from row 0, its
         // right edge at x 208 whatever its width.
@@ -130,7 +130,8 @@ TEST_F(Drawing, ScoresSitAt112OnTheLeftAndEndAt208OnTheRight)
         EXPECT_GT(inkPixels(left, 1), 0) << what << ": no ink in the left score";
         EXPECT_GT(inkPixels(right, 0), 0) << what << ": no ink in the right score";
         EXPECT_EQ(dest, (SDL_Rect{static_cast<Sint16>(208 - right->w), 0,
-                                  static_cast<Uint16>(right->w), static_cast<Uint16>(right->h)}));
+                                  static_cast<Uint16>(right->w), static_cast<Uint16>(right->h)}))
+            << what << ": dest after the right score's blit";
     }
 }
 
@@ -160,14 +161,14 @@ TEST_F(Drawing, EachFrameFreesTheScoreTextsItReplaces)
 {
     fake::recordFrees = true;
     drawHUD(); // the first frame of a game: nothing to free
-    EXPECT_TRUE(fake::frees.empty());
+    EXPECT_EQ(fake::frees.size(), 0u) << "frees in a game's first frame: nothing to free";
     SDL_Surface* first[2] = {scoreText[0], scoreText[1]};
     drawHUD();
-    ASSERT_EQ(fake::frees.size(), 2u);
-    EXPECT_EQ(fake::frees[0].what, first[0]);
-    EXPECT_EQ(fake::frees[1].what, first[1]);
-    EXPECT_NE(scoreText[0], nullptr);
-    EXPECT_NE(scoreText[1], nullptr);
+    ASSERT_EQ(fake::frees.size(), 2u) << "frees in the second frame: the two texts it replaces";
+    EXPECT_EQ(fake::frees[0].what, first[0]) << "the first free: the old left text";
+    EXPECT_EQ(fake::frees[1].what, first[1]) << "the second free: the old right text";
+    EXPECT_NE(scoreText[0], nullptr) << "the new left text";
+    EXPECT_NE(scoreText[1], nullptr) << "the new right text";
 }
 
 // "" when the screen shows only the court from (x0, y0) to just before (x1, y1).
@@ -265,17 +266,17 @@ TEST_F(Drawing, FrameDrawsCourtPaddlesAndBallThenFlips)
 {
     TrovBall.pauseTime = 0.0;
     drawScreen();
-    EXPECT_EQ(fake::flips, 1);
-    EXPECT_EQ(at(0, 0), court(0, 0));
-    EXPECT_EQ(at(319, 239), court(319, 239));
-    EXPECT_EQ(at(1, 95), sheet(1, 1));
-    EXPECT_EQ(at(307, 95), sheet(25, 1));
-    EXPECT_EQ(at(154, 114), sheet(1, 114));
+    EXPECT_EQ(fake::flips, 1) << "flips of one frame";
+    EXPECT_EQ(at(0, 0), court(0, 0)) << "the court's top left";
+    EXPECT_EQ(at(319, 239), court(319, 239)) << "the court's bottom right";
+    EXPECT_EQ(at(1, 95), sheet(1, 1)) << "the left paddle's top left";
+    EXPECT_EQ(at(307, 95), sheet(25, 1)) << "the right paddle's top left";
+    EXPECT_EQ(at(154, 114), sheet(1, 114)) << "the ball's top left";
     // The ball comes after the paddles: where they overlap, the ball shows.
     TrovBall.pos = {5, 100, 12, 12};
     drawScreen();
-    EXPECT_EQ(at(5, 100), sheet(1, 114));
-    EXPECT_EQ(at(4, 100), sheet(4, 6));
+    EXPECT_EQ(at(5, 100), sheet(1, 114)) << "the ball over the left paddle";
+    EXPECT_EQ(at(4, 100), sheet(4, 6)) << "the left paddle beside the ball";
 }
 
 TEST_F(Drawing, GameOverTilesTheScreenAndNamesTheWinner)
@@ -291,7 +292,7 @@ TEST_F(Drawing, GameOverTilesTheScreenAndNamesTheWinner)
         fake::recordBlits = false;
         SCOPED_TRACE(testing::Message() << "winner " << winner);
 
-        ASSERT_EQ(fake::blits.size(), 662u);
+        ASSERT_EQ(fake::blits.size(), 662u) << "blits: 660 tiles and two banners";
         for (size_t i = 0; i < 660; ++i) {
             const fake::Blit& b = fake::blits[i];
             int x = 11 * static_cast<int>(i / 22), y = 11 * static_cast<int>(i % 22);
@@ -303,32 +304,32 @@ TEST_F(Drawing, GameOverTilesTheScreenAndNamesTheWinner)
             EXPECT_EQ(b.after.h, y == 231 ? 9 : 11) << "tile " << i;
         }
         const fake::Blit& banner = fake::blits[660];
-        EXPECT_EQ(banner.region, (SDL_Rect{49, 1, 349, 27}));
-        EXPECT_EQ(banner.before, (SDL_Rect{-14, 88, 349, 27}));
-        EXPECT_EQ(banner.after, (SDL_Rect{0, 88, 320, 27}));
+        EXPECT_EQ(banner.region, (SDL_Rect{49, 1, 349, 27})) << "the banner's region";
+        EXPECT_EQ(banner.before, (SDL_Rect{-14, 88, 349, 27})) << "the banner's destination as passed";
+        EXPECT_EQ(banner.after, (SDL_Rect{0, 88, 320, 27})) << "the banner's destination as the blit left it";
         const fake::Blit& named = fake::blits[661];
         Sint16 row = winner == 0 ? 58 : 30;
-        EXPECT_EQ(named.region, (SDL_Rect{49, row, 349, 27}));
-        EXPECT_EQ(named.before.x, 0); // what the banner's blit left in dest, not -14
-        EXPECT_EQ(named.before.y, 152);
+        EXPECT_EQ(named.region, (SDL_Rect{49, row, 349, 27})) << "the winner banner's region";
+        EXPECT_EQ(named.before.x, 0) << "the winner banner's x: what the banner's blit left in dest, not -14"; // what the banner's blit left in dest, not -14
+        EXPECT_EQ(named.before.y, 152) << "the winner banner's y";
 
-        EXPECT_EQ(at(0, 0), sheet(23, 102));
-        EXPECT_EQ(at(5, 50), sheet(28, 108));
-        EXPECT_EQ(at(318, 0), sheet(33, 102));
-        EXPECT_EQ(at(319, 0), sheet(23, 102)); // the last column: the tile's first
-        EXPECT_EQ(at(0, 239), sheet(23, 110)); // the last row: the tile's ninth
-        EXPECT_EQ(at(0, 88), sheet(63, 1));
-        EXPECT_EQ(at(319, 114), sheet(382, 27));
-        EXPECT_EQ(at(0, 87), sheet(23, 102 + 87 % 11));
-        EXPECT_EQ(at(0, 152), sheet(49, row));
-        EXPECT_EQ(at(319, 178), sheet(368, row + 26));
-        EXPECT_EQ(at(0, 179), sheet(23, 102 + 179 % 11));
+        EXPECT_EQ(at(0, 0), sheet(23, 102)) << "the first tile's top left";
+        EXPECT_EQ(at(5, 50), sheet(28, 108)) << "inside the first column of tiles";
+        EXPECT_EQ(at(318, 0), sheet(33, 102)) << "the first row's last full tile";
+        EXPECT_EQ(at(319, 0), sheet(23, 102)) << "the last column: the tile's first"; // the last column: the tile's first
+        EXPECT_EQ(at(0, 239), sheet(23, 110)) << "the last row: the tile's ninth"; // the last row: the tile's ninth
+        EXPECT_EQ(at(0, 88), sheet(63, 1)) << "the banner's first column";
+        EXPECT_EQ(at(319, 114), sheet(382, 27)) << "the banner's last column";
+        EXPECT_EQ(at(0, 87), sheet(23, 102 + 87 % 11)) << "the tile above the banner";
+        EXPECT_EQ(at(0, 152), sheet(49, row)) << "the winner banner's first column";
+        EXPECT_EQ(at(319, 178), sheet(368, row + 26)) << "the winner banner's last column";
+        EXPECT_EQ(at(0, 179), sheet(23, 102 + 179 % 11)) << "the tile below the winner banner";
 
         // Shown, then held for 5000 ms without reading a key.
-        EXPECT_EQ(fake::flips, 1);
-        EXPECT_EQ(delaysAtFlip, 0u);
-        EXPECT_EQ(fake::delays, std::vector<Uint32>{5000});
-        EXPECT_EQ(fake::keyReads, 0);
+        EXPECT_EQ(fake::flips, 1) << "flips of the end screen";
+        EXPECT_EQ(delaysAtFlip, 0u) << "waits before the flip";
+        EXPECT_EQ(fake::delays, std::vector<Uint32>{5000}) << "the hold after the flip";
+        EXPECT_EQ(fake::keyReads, 0) << "key reads during the end screen";
     }
 }
 

@@ -47,7 +47,7 @@ TEST(Input, KeysSetThePaddleSpeedsOfATwoPlayerGame)
         updateInputs();
         EXPECT_EQ(Players[0].speed, c.left) << "case with " << c.held.size() << " keys";
         EXPECT_EQ(Players[1].speed, c.right) << "case with " << c.held.size() << " keys";
-        EXPECT_EQ(quitFlag, 0);
+        EXPECT_EQ(quitFlag, 0) << "quitFlag after the input step";
     }
 }
 
@@ -61,7 +61,7 @@ TEST(Input, OnePlayerGameIgnoresTheSecondPlayersKeys)
         Players[1].speed = 7.0;
         fake::press({k});
         updateInputs();
-        EXPECT_EQ(Players[1].speed, 0.0);
+        EXPECT_EQ(Players[1].speed, 0.0) << "the computer's right paddle, whatever the second player's keys";
     }
 }
 
@@ -72,8 +72,8 @@ TEST(Input, NoPlayerCountLeavesTheRightPaddleAlone)
     Players[1].speed = 7.0;
     fake::press({SDLK_LALT, SDLK_DOWN});
     updateInputs();
-    EXPECT_EQ(Players[1].speed, 7.0);
-    EXPECT_EQ(Players[0].speed, 11.0);
+    EXPECT_EQ(Players[1].speed, 7.0) << "the right paddle with no player count";
+    EXPECT_EQ(Players[0].speed, 11.0) << "the left paddle with Down held";
 }
 
 TEST(Input, EscapeAbandonsTheGameAndTheSpeedsStand)
@@ -82,9 +82,9 @@ TEST(Input, EscapeAbandonsTheGameAndTheSpeedsStand)
     numPlayers = 2;
     fake::press({SDLK_ESCAPE, SDLK_DOWN, SDLK_SPACE});
     updateInputs();
-    EXPECT_EQ(quitFlag, -1);
-    EXPECT_EQ(Players[0].speed, 11.0);
-    EXPECT_EQ(Players[1].speed, -11.0);
+    EXPECT_EQ(quitFlag, -1) << "quitFlag with Escape held";
+    EXPECT_EQ(Players[0].speed, 11.0) << "the left paddle's speed still set in the Escape frame";
+    EXPECT_EQ(Players[1].speed, -11.0) << "the right paddle's speed still set in the Escape frame";
 }
 
 TEST(Input, EventsAreDrainedUnreadAndAQuitRequestDoesNothing)
@@ -96,12 +96,12 @@ TEST(Input, EventsAreDrainedUnreadAndAQuitRequestDoesNothing)
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_ESCAPE;
-    ASSERT_EQ(SDL_PushEvent(&quit), 0);
-    ASSERT_EQ(SDL_PushEvent(&key), 0);
+    ASSERT_EQ(SDL_PushEvent(&quit), 0) << "pushing a quit request";
+    ASSERT_EQ(SDL_PushEvent(&key), 0) << "pushing a key event";
     updateInputs();
     SDL_Event left;
-    EXPECT_EQ(SDL_PollEvent(&left), 0);
-    EXPECT_EQ(quitFlag, 0); // only the key state counts, and Escape is not held in it
+    EXPECT_EQ(SDL_PollEvent(&left), 0) << "events left in the queue after the input step";
+    EXPECT_EQ(quitFlag, 0) << "quitFlag after a quit request and an Escape key event"; // only the key state counts, and Escape is not held in it
 }
 
 TEST(Input, WhileTheBallWaitsTheGeneratorMovesTwoStepsAndTheServeStays)
@@ -115,14 +115,14 @@ TEST(Input, WhileTheBallWaitsTheGeneratorMovesTwoStepsAndTheServeStays)
 
     setRandomState(777);
     updateInputs(); // the ball waits for its serve
-    EXPECT_EQ(getRandomState(), afterTwo);
-    EXPECT_EQ(TrovBall.speedX, 14.0);
-    EXPECT_EQ(TrovBall.speedY, 14.0);
+    EXPECT_EQ(getRandomState(), afterTwo) << "the generator after one input step while the ball waits: two draws";
+    EXPECT_EQ(TrovBall.speedX, 14.0) << "the serve's horizontal speed";
+    EXPECT_EQ(TrovBall.speedY, 14.0) << "the serve's vertical speed";
 
     TrovBall.pauseTime = -0.5; // in play
     setRandomState(777);
     updateInputs();
-    EXPECT_EQ(getRandomState(), 777);
+    EXPECT_EQ(getRandomState(), 777) << "the generator after an input step with the ball in play: untouched";
 }
 
 struct AiCase {

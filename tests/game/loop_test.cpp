@@ -27,11 +27,11 @@ protected:
 // sample it made freed once (`ownChunks` are the test's own, still live).
 void expectReleased(long ownChunks = 0)
 {
-    EXPECT_EQ(hitSound.chunk, nullptr);
-    EXPECT_EQ(wallSound.chunk, nullptr);
-    EXPECT_EQ(scoreText[0], nullptr);
-    EXPECT_EQ(scoreText[1], nullptr);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(hitSound.chunk, nullptr) << "the hit sample after the game";
+    EXPECT_EQ(wallSound.chunk, nullptr) << "the wall sample after the game";
+    EXPECT_EQ(scoreText[0], nullptr) << "the left score text after the game";
+    EXPECT_EQ(scoreText[1], nullptr) << "the right score text after the game";
+    EXPECT_EQ(Mix_Playing(-1), 0) << "channels still playing after the game";
     const fake::Counts& now = fake::counts;
     EXPECT_EQ(now.surfacesMade - atStart.surfacesMade, now.surfacesFreed - atStart.surfacesFreed)
         << "surfaces made and freed in the test";
@@ -58,13 +58,13 @@ TEST_F(GameLoop, EscapeHeldFromTheStartEndsAfterOneFrame)
 
     startGame();
 
-    EXPECT_EQ(quitFlag, -1);
-    EXPECT_EQ(fake::keyReads, 1);
-    EXPECT_EQ(fake::flips, 1); // the frame's own; no end screen
-    EXPECT_EQ(fake::fades, std::vector<int>{1000});
+    EXPECT_EQ(quitFlag, -1) << "quitFlag after Escape";
+    EXPECT_EQ(fake::keyReads, 1) << "frames read: one";
+    EXPECT_EQ(fake::flips, 1) << "flips: the frame's own, no end screen"; // the frame's own; no end screen
+    EXPECT_EQ(fake::fades, std::vector<int>{1000}) << "fade requests of the abandoned game";
     // The frame's wait and nothing else: no hold, nothing to drain.
-    EXPECT_EQ(fake::delays, std::vector<Uint32>{30});
-    EXPECT_EQ(firstScale, 0.5f); // the first frame counts as 30 ms
+    EXPECT_EQ(fake::delays, std::vector<Uint32>{30}) << "waits: the frame's own, no hold, nothing to drain";
+    EXPECT_EQ(firstScale, 0.5f) << "the first frame's time scale"; // the first frame counts as 30 ms
     expectReleased();
 }
 
@@ -95,30 +95,31 @@ TEST_F(GameLoop, OnePlayerGameWithNoKeysPlaysItselfToAWin)
 
     ASSERT_TRUE(quitFlag == 1 || quitFlag == 2) << quitFlag;
     int winner = quitFlag - 1;
-    EXPECT_EQ(Players[winner].getScore(), 5);
-    EXPECT_LT(Players[1 - winner].getScore(), 5);
-    EXPECT_GT(fake::keyReads, 400); // served, played out, and served again
-    EXPECT_LT(fake::keyReads, 20000);
+    EXPECT_EQ(Players[winner].getScore(), 5) << "the winner's score";
+    EXPECT_LT(Players[1 - winner].getScore(), 5) << "the loser's score";
+    EXPECT_GT(fake::keyReads, 400) << "frames: served, played out, and served again"; // served, played out, and served again
+    EXPECT_LT(fake::keyReads, 20000) << "frames of the whole game";
 
     // Every frame took its 30 ms, and so stepped with a time scale of 0.5.
     EXPECT_EQ(std::count(scales.begin(), scales.end(), 0.5f),
-              static_cast<std::ptrdiff_t>(scales.size()));
+              static_cast<std::ptrdiff_t>(scales.size()))
+        << "frames with a time scale of 0.5, of all frames";
 
     // The end screen names the winner: the banner of row 58 for the left
     // side, of row 30 for the right, from sheet column 49 at screen column 0.
-    EXPECT_EQ(endScreens, 1);
+    EXPECT_EQ(endScreens, 1) << "end screens shown";
     int row = winner == 0 ? 58 : 30;
-    EXPECT_EQ(winnerStart, sheet(49, row));
-    EXPECT_EQ(winnerEnd, sheet(368, row + 26));
-    EXPECT_EQ(gameOverStart, sheet(63, 1));
+    EXPECT_EQ(winnerStart, sheet(49, row)) << "the winner banner's first column";
+    EXPECT_EQ(winnerEnd, sheet(368, row + 26)) << "the winner banner's last column";
+    EXPECT_EQ(gameOverStart, sheet(63, 1)) << "the game-over banner's first column";
 
     // The frames' waits, then the 5000 ms hold once, then only drain polls.
     auto hold = std::find(fake::delays.begin(), fake::delays.end(), 5000u);
-    ASSERT_NE(hold, fake::delays.end());
-    EXPECT_EQ(std::count(fake::delays.begin(), hold, 30u), hold - fake::delays.begin());
-    EXPECT_EQ(hold - fake::delays.begin(), fake::keyReads);
-    EXPECT_EQ(std::count(hold + 1, fake::delays.end(), 100u), fake::delays.end() - hold - 1);
-    EXPECT_TRUE(fake::fades.empty());
+    ASSERT_NE(hold, fake::delays.end()) << "the end screen's 5000 ms hold";
+    EXPECT_EQ(std::count(fake::delays.begin(), hold, 30u), hold - fake::delays.begin()) << "the frames' waits before the hold, all 30 ms";
+    EXPECT_EQ(hold - fake::delays.begin(), fake::keyReads) << "one frame wait for every frame";
+    EXPECT_EQ(std::count(hold + 1, fake::delays.end(), 100u), fake::delays.end() - hold - 1) << "the drain's waits after the hold, all 100 ms";
+    EXPECT_EQ(fake::fades, std::vector<int>{}) << "fade requests of a won game";
     expectReleased();
 }
 
@@ -135,9 +136,15 @@ TEST_F(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
             fake::keys[SDLK_ESCAPE] = 1;
     };
     startGame();
-    ASSERT_EQ(quitFlag, -1);
-    ASSERT_GE(Players[0].score + Players[1].score, 1.0);
-    ASSERT_EQ(Players[0].pos.y, 187);
+    ASSERT_EQ(quitFlag, -1) << "quitFlag after the first game's Escape";
+    ASSERT_GE(Players[0].score + Players[1].score, 1.0) << "points in the first game";
+    ASSERT_EQ(Players[0].pos.y, 187) << "the left paddle held down to its lower limit";
+    // Whichever side took the point, both sides leave points and a speed
+    // behind, as a game played longer would.
+    Players[0].score = 3.0;
+    Players[1].score = 4.0;
+    Players[0].speed = 11.0;
+    Players[1].speed = -11.0;
 
     // A long while in the menu, where the ball style changed.
     fake::now += 100000;
@@ -164,23 +171,23 @@ TEST_F(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
     fake::onFlip = [&] { firstScale = timeScaler; };
     startGame();
 
-    ASSERT_TRUE(seenFirstFrame);
-    EXPECT_EQ(left.score, 0.0);
-    EXPECT_EQ(right.score, 0.0);
-    EXPECT_EQ(left.speed, 0.0);
-    EXPECT_EQ(right.speed, 0.0);
-    EXPECT_EQ(left.pos, (SDL_Rect{1, 95, 11, 50}));
-    EXPECT_EQ(right.pos, (SDL_Rect{307, 95, 11, 50}));
-    EXPECT_EQ(ball.pos, (SDL_Rect{154, 114, 12, 12}));
-    EXPECT_EQ(ball.clip, (SDL_Rect{40, 114, 12, 12}));
-    EXPECT_EQ(ball.speedX, 14.0);
-    EXPECT_EQ(ball.speedY, 14.0);
-    EXPECT_EQ(ball.pauseTime, 3.0);
-    EXPECT_NE(courtAtStart, nullptr); // loaded afresh
-    EXPECT_EQ(textAtStart[0], nullptr);
-    EXPECT_EQ(textAtStart[1], nullptr);
+    ASSERT_TRUE(seenFirstFrame) << "the second game's first frame ran";
+    EXPECT_EQ(left.score, 0.0) << "the left score at the second game's start";
+    EXPECT_EQ(right.score, 0.0) << "the right score at the second game's start";
+    EXPECT_EQ(left.speed, 0.0) << "the left paddle's speed at the second game's start";
+    EXPECT_EQ(right.speed, 0.0) << "the right paddle's speed at the second game's start";
+    EXPECT_EQ(left.pos, (SDL_Rect{1, 95, 11, 50})) << "the left paddle's place";
+    EXPECT_EQ(right.pos, (SDL_Rect{307, 95, 11, 50})) << "the right paddle's place";
+    EXPECT_EQ(ball.pos, (SDL_Rect{154, 114, 12, 12})) << "the ball's place";
+    EXPECT_EQ(ball.clip, (SDL_Rect{40, 114, 12, 12})) << "ball style 3 from the sheet";
+    EXPECT_EQ(ball.speedX, 14.0) << "the serve's horizontal speed";
+    EXPECT_EQ(ball.speedY, 14.0) << "the serve's vertical speed";
+    EXPECT_EQ(ball.pauseTime, 3.0) << "the first serve's delay";
+    EXPECT_NE(courtAtStart, nullptr) << "the court loaded afresh"; // loaded afresh
+    EXPECT_EQ(textAtStart[0], nullptr) << "the left score text at the second game's start";
+    EXPECT_EQ(textAtStart[1], nullptr) << "the right score text at the second game's start";
     // The 100 s in the menu do not reach the first frame.
-    EXPECT_EQ(firstScale, 0.5f);
+    EXPECT_EQ(firstScale, 0.5f) << "the second game's first time scale: 100 s in the menu not counted";
     expectReleased();
 }
 
@@ -189,7 +196,7 @@ TEST_F(GameLoop, ReleasesInOrderOnceEverySoundHasEnded)
     fake::reset();
     numPlayers = 1;
     Mix_Chunk* longTone = loadTone(300);
-    ASSERT_NE(longTone, nullptr);
+    ASSERT_NE(longTone, nullptr) << "loading a 300 ms tone";
     std::vector<const void*> expected;
     fake::onKeyRead = [&] {
         if (fake::keyReads == 3) {
@@ -207,14 +214,14 @@ TEST_F(GameLoop, ReleasesInOrderOnceEverySoundHasEnded)
 
     startGame();
 
-    ASSERT_EQ(fake::frees.size(), 6u);
+    ASSERT_EQ(fake::frees.size(), 6u) << "frees after the game: two samples, two score texts, two pictures";
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(fake::frees[i].what, expected[i]) << "release " << i;
         EXPECT_EQ(fake::frees[i].playing, 0) << "release " << i << " came before the silence";
     }
     // The drain polled at least once, in steps of 100 ms after the frames' waits.
     ASSERT_GT(fake::delays.size(), 3u) << "the frames' three waits and at least one poll";
-    EXPECT_EQ(fake::delays[3], 100u);
+    EXPECT_EQ(fake::delays[3], 100u) << "the first wait after the frames': a drain poll";
     expectReleased(1); // the long tone
     fake::recordFrees = false;
     Mix_FreeChunk(longTone);
@@ -228,14 +235,14 @@ TEST_F(GameLoop, FrameIsTimedFromBeforeItsInputStep)
     fake::onKeyRead = [] { fake::now += 10; }; // reading the keys takes 10 ms
     fake::onFlip = [] { fake::now += 5; };     // drawing 5 more
     startGame();
-    EXPECT_EQ(fake::delays, std::vector<Uint32>{15});
+    EXPECT_EQ(fake::delays, std::vector<Uint32>{15}) << "the frame's wait: 30 ms less the 15 the frame took";
 }
 
 TEST_F(GameLoop, PlaysWithTheShippedPicturesAndSounds)
 {
     // The repository's own img/ and snd/, as the program finds them when it
     // is started from there.
-    ASSERT_EQ(chdir(QUORVEL_ROOT), 0);
+    ASSERT_EQ(chdir(QUORVEL_ROOT), 0) << "entering the source tree";
     fake::reset();
     numPlayers = 1;
     setRandomState(5);
@@ -244,10 +251,10 @@ TEST_F(GameLoop, PlaysWithTheShippedPicturesAndSounds)
             fake::keys[SDLK_ESCAPE] = 1; // well into the first rally
     };
     startGame();
-    ASSERT_EQ(chdir(fixtureDir().c_str()), 0);
-    EXPECT_EQ(quitFlag, -1);
-    EXPECT_EQ(fake::keyReads, 400);
-    EXPECT_FALSE(fake::plays.empty()); // the ball was served and hit
+    ASSERT_EQ(chdir(fixtureDir().c_str()), 0) << "back into the fixture folder";
+    EXPECT_EQ(quitFlag, -1) << "quitFlag after Escape";
+    EXPECT_EQ(fake::keyReads, 400) << "frames read";
+    EXPECT_FALSE(fake::plays.empty()) << "sounds started with the shipped sample: the ball was served and hit"; // the ball was served and hit
     expectReleased();
 }
 

@@ -259,16 +259,16 @@ TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
                 throughRightBand = true;
         }
     }
-    EXPECT_GT(sevens, 100);
-    EXPECT_GT(walls, 0);
-    EXPECT_GT(leftHits, 0);
-    EXPECT_GT(rightHits, 0);
-    EXPECT_TRUE(pointLeft);
-    EXPECT_TRUE(pointRight);
-    EXPECT_GT(longFrames, 0);
+    EXPECT_GT(sevens, 100) << "frames in play with a 7 px step";
+    EXPECT_GT(walls, 0) << "wall bounces heard";
+    EXPECT_GT(leftHits, 0) << "left paddle hits heard";
+    EXPECT_GT(rightHits, 0) << "right paddle hits heard";
+    EXPECT_TRUE(pointLeft) << "a point for the left side";
+    EXPECT_TRUE(pointRight) << "a point for the right side";
+    EXPECT_GT(longFrames, 0) << "frames longer than 30 ms";
     EXPECT_TRUE(throughRightBand)
         << "no long frame carried the ball through the right paddle's hit band";
-    EXPECT_TRUE(quitFlag == 1 || quitFlag == 2);
+    EXPECT_TRUE(quitFlag == 1 || quitFlag == 2) << "quitFlag " << quitFlag << " at the end: no side won";
 }
 
 } // namespace

@@ -17,7 +17,7 @@ void newGameAt(Uint32 start)
 {
     newCourt();
     if (hitSound.chunk == nullptr) {
-        ASSERT_EQ(loadSounds(), 0);
+        ASSERT_EQ(loadSounds(), 0) << "loading the bounce samples";
     }
     fake::now = start;
     resetGame = 1;
@@ -33,12 +33,12 @@ void stepAfter(Uint32 ms)
 TEST(FrameClock, FirstStepCounts30msAndLaterStepsTheTimeBetweenReadings)
 {
     newGameAt(1000);
-    EXPECT_EQ(timeScaler, 0.5f);
-    EXPECT_EQ(resetGame, 0);
+    EXPECT_EQ(timeScaler, 0.5f) << "the first step's time scale: 30 ms";
+    EXPECT_EQ(resetGame, 0) << "resetGame after the first step";
     stepAfter(60); // measured from the first step's reading at 1000
-    EXPECT_EQ(timeScaler, 1.0f);
+    EXPECT_EQ(timeScaler, 1.0f) << "the time scale of a 60 ms step";
     stepAfter(16);
-    EXPECT_EQ(timeScaler, 16.0f / 60.0f);
+    EXPECT_EQ(timeScaler, 16.0f / 60.0f) << "the time scale of a 16 ms step";
 }
 
 TEST(FrameClock, SecondReadingIsTheOneThatCounts)
@@ -48,10 +48,10 @@ TEST(FrameClock, SecondReadingIsTheOneThatCounts)
     fake::tickStep = 5; // the clock moves on 5 ms between the two readings
     resetGame = 1;
     updateState();
-    EXPECT_EQ(timeScaler, 35.0f / 60.0f); // 1005 - (1000 - 30)
+    EXPECT_EQ(timeScaler, 35.0f / 60.0f) << "the first step's time scale, measured to the second reading"; // 1005 - (1000 - 30)
     fake::now = 1065;
     updateState(); // readings 1065 and 1070, measured from 1005
-    EXPECT_EQ(timeScaler, 65.0f / 60.0f);
+    EXPECT_EQ(timeScaler, 65.0f / 60.0f) << "the time scale from the previous second reading";
 }
 
 TEST(FrameClock, StandingClockMovesNothing)
@@ -61,9 +61,9 @@ TEST(FrameClock, StandingClockMovesNothing)
     Players[0].speed = 11.0;
     SDL_Rect paddle = Players[0].pos;
     stepAfter(0);
-    EXPECT_EQ(timeScaler, 0.0f);
-    EXPECT_EQ(TrovBall.pauseTime, pause);
-    EXPECT_EQ(Players[0].pos, paddle);
+    EXPECT_EQ(timeScaler, 0.0f) << "the time scale of a step with the clock standing";
+    EXPECT_EQ(TrovBall.pauseTime, pause) << "the serve delay with the clock standing";
+    EXPECT_EQ(Players[0].pos, paddle) << "the paddle with the clock standing";
 }
 
 TEST(FrameClock, AcrossTheWrapOfTheTickCounter)
@@ -71,7 +71,7 @@ TEST(FrameClock, AcrossTheWrapOfTheTickCounter)
     newGameAt(4294967290u);
     fake::now = 4;
     updateState();
-    EXPECT_EQ(timeScaler, 10.0f / 60.0f);
+    EXPECT_EQ(timeScaler, 10.0f / 60.0f) << "the time scale across the wrap: 10 ms";
 }
 
 // The ball in play at (x, y) with the given speeds.
@@ -90,20 +90,20 @@ TEST(Simulation, PointsGoToTheSideWhoseOpponentLetTheBallOut)
     newGameAt(1000);
     ballInPlay(319, 150, 14.0, 0.0);
     stepAfter(60);
-    EXPECT_EQ(Players[0].getScore(), 1);
-    EXPECT_EQ(Players[1].getScore(), 0);
-    EXPECT_EQ(TrovBall.pos, (SDL_Rect{154, 114, 12, 12}));
-    EXPECT_EQ(TrovBall.pauseTime, 2.0);
-    EXPECT_TRUE(fake::plays.empty());
+    EXPECT_EQ(Players[0].getScore(), 1) << "the left side's score after the ball left on the right";
+    EXPECT_EQ(Players[1].getScore(), 0) << "the right side's score";
+    EXPECT_EQ(TrovBall.pos, (SDL_Rect{154, 114, 12, 12})) << "the ball served again at the centre";
+    EXPECT_EQ(TrovBall.pauseTime, 2.0) << "the serve delay after a point";
+    EXPECT_EQ(fake::plays, std::vector<fake::Play>{}) << "sounds of a point";
 
     // Out on the left, past a paddle that stands elsewhere: the right side scores.
     newGameAt(1000);
     Players[0].pos.y = 7;
     ballInPlay(2, 150, -14.0, 0.0);
     stepAfter(60);
-    EXPECT_EQ(Players[0].getScore(), 0);
-    EXPECT_EQ(Players[1].getScore(), 1);
-    EXPECT_TRUE(fake::plays.empty());
+    EXPECT_EQ(Players[0].getScore(), 0) << "the left side's score after the ball left on the left";
+    EXPECT_EQ(Players[1].getScore(), 1) << "the right side's score";
+    EXPECT_EQ(fake::plays, std::vector<fake::Play>{}) << "sounds of a point";
 }
 
 TEST(Simulation, WallBounceSoundsOnChannel2AndScoresNothing)
@@ -111,11 +111,11 @@ TEST(Simulation, WallBounceSoundsOnChannel2AndScoresNothing)
     newGameAt(1000);
     ballInPlay(150, 14, 0.0, -5.0);
     stepAfter(60);
-    EXPECT_EQ(TrovBall.pos.y, 12);
-    EXPECT_EQ(TrovBall.speedY, 5.0);
+    EXPECT_EQ(TrovBall.pos.y, 12) << "the ball's y after the wall bounce";
+    EXPECT_EQ(TrovBall.speedY, 5.0) << "the ball's vertical speed after the wall bounce";
     // Centred, at full volume, once, on the wall sound's own sample.
-    EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{2, 255, 0, 0, 0, -1, wallSound.chunk}}));
-    EXPECT_EQ(Players[0].score + Players[1].score, 0.0);
+    EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{2, 255, 0, 0, 0, -1, wallSound.chunk}})) << "the sounds of a wall bounce";
+    EXPECT_EQ(Players[0].score + Players[1].score, 0.0) << "points for a wall bounce";
 }
 
 struct HitCase {
@@ -143,15 +143,15 @@ TEST(Simulation, LeftPaddleHitsOnlyPastItsFace)
         stepAfter(30);
         SCOPED_TRACE(testing::Message() << "x " << c.xBefore - 7 << ", y " << c.y);
         if (c.hit) {
-            EXPECT_EQ(TrovBall.pos.x, 12);
-            EXPECT_EQ(TrovBall.speedX, 14.0);
-            EXPECT_EQ(TrovBall.speedY, 13.0);
+            EXPECT_EQ(TrovBall.pos.x, 12) << "the ball's x after a left hit";
+            EXPECT_EQ(TrovBall.speedX, 14.0) << "the ball's horizontal speed after a left hit";
+            EXPECT_EQ(TrovBall.speedY, 13.0) << "the ball's vertical speed after a left hit: the generator's draw";
             // On the listener's left, at full volume, once; and the right
             // paddle's test, after it, is false.
-            EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{1, 255, 270, 0, 0, -1, hitSound.chunk}}));
+            EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{1, 255, 270, 0, 0, -1, hitSound.chunk}})) << "the sounds of a left hit";
         } else {
-            EXPECT_EQ(TrovBall.speedX, -14.0);
-            EXPECT_TRUE(fake::plays.empty());
+            EXPECT_EQ(TrovBall.speedX, -14.0) << "the ball's horizontal speed without a hit";
+            EXPECT_EQ(fake::plays, std::vector<fake::Play>{}) << "sounds without a hit";
         }
     }
 }
@@ -172,14 +172,14 @@ TEST(Simulation, RightPaddleHitsFrom308To329)
         stepAfter(30);
         SCOPED_TRACE(testing::Message() << "x " << c.xBefore + 7 << ", y " << c.y);
         if (c.hit) {
-            EXPECT_EQ(TrovBall.pos.x, 295);
-            EXPECT_EQ(TrovBall.speedX, -14.0);
+            EXPECT_EQ(TrovBall.pos.x, 295) << "the ball's x after a right hit";
+            EXPECT_EQ(TrovBall.speedX, -14.0) << "the ball's horizontal speed after a right hit";
             // On the listener's right, at full volume, once.
-            EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{1, 255, 90, 0, 0, -1, hitSound.chunk}}));
-            EXPECT_EQ(hitSound.angle, 90);
+            EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{1, 255, 90, 0, 0, -1, hitSound.chunk}})) << "the sounds of a right hit";
+            EXPECT_EQ(hitSound.angle, 90) << "hitSound's angle after a right hit";
         } else {
-            EXPECT_EQ(TrovBall.speedX, 14.0);
-            EXPECT_TRUE(fake::plays.empty());
+            EXPECT_EQ(TrovBall.speedX, 14.0) << "the ball's horizontal speed without a hit";
+            EXPECT_EQ(fake::plays, std::vector<fake::Play>{}) << "sounds without a hit";
         }
     }
 }
@@ -200,7 +200,7 @@ TEST(Simulation, SoundThatDoesNotPlaySaysSoTwiceAndTheBallStillBounces)
         fake::failPlays = true;
         ballInPlay(c.x, c.y, c.sx, c.sy);
         double before = c.sx != 0.0 ? TrovBall.speedX : TrovBall.speedY;
-        std::vector<std::string> lines = captureOutput([] { stepAfter(30); });
+        std::vector<std::string> lines = splitLines(captureOutput([] { stepAfter(30); }));
         double after = c.sx != 0.0 ? TrovBall.speedX : TrovBall.speedY;
         EXPECT_EQ(after, -before) << c.what;
         EXPECT_EQ(lines, (std::vector<std::string>{"Mix_PlayChannel: the test refuses to play",
@@ -228,14 +228,14 @@ int framesUntilTheBallLeavesOnTheLeft(Uint32 ms)
 
 TEST(Simulation, BallLeavesOnTheLeftWith30msFramesAndClingsWithShorterOnes)
 {
-    ASSERT_TRUE(loadPictures());
+    ASSERT_TRUE(loadPictures()) << "loading the fixture pictures";
     // 7 px a step: once clipped at the edge, the next step is past its width.
-    EXPECT_EQ(framesUntilTheBallLeavesOnTheLeft(30), 5);
+    EXPECT_EQ(framesUntilTheBallLeavesOnTheLeft(30), 5) << "frames until the ball leaves with 30 ms frames";
     // 5 px a step: each drawing puts it back at x 0 with 7 columns left,
     // and -5 is not out for a ball 7 wide.
-    EXPECT_EQ(framesUntilTheBallLeavesOnTheLeft(25), 0);
-    EXPECT_EQ(TrovBall.pos.x, 0);
-    EXPECT_EQ(TrovBall.pos.w, 7);
+    EXPECT_EQ(framesUntilTheBallLeavesOnTheLeft(25), 0) << "frames until the ball leaves with 25 ms frames: never";
+    EXPECT_EQ(TrovBall.pos.x, 0) << "the clinging ball's x";
+    EXPECT_EQ(TrovBall.pos.w, 7) << "the clinging ball's visible width";
     freePictures();
 }
 

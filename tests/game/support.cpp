@@ -4,20 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL_ttf.h>
-
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "game.h"
 #include "init.h"
@@ -36,7 +25,7 @@ public:
 
         theFixtureDir = makeTempDir();
         writeGameFixtures(theFixtureDir);
-        ASSERT_EQ(chdir(theFixtureDir.c_str()), 0);
+        ASSERT_EQ(chdir(theFixtureDir.c_str()), 0) << "entering the fixture folder";
         fake::reset();
     }
 
@@ -83,27 +72,6 @@ void freePictures()
         SDL_FreeSurface(sprites);
     bgGame = nullptr;
     sprites = nullptr;
-}
-
-std::vector<std::string> captureOutput(const std::function<void()>& body)
-{
-    std::fflush(stdout);
-    std::string dir = makeTempDir();
-    std::string path = dir + "/stdout";
-    int saved = dup(1);
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 1);
-    close(fd);
-    body();
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    std::filesystem::remove_all(dir);
-    return lines;
 }
 
 std::ostream& operator<<(std::ostream& out, const SDL_Rect& r)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // What the game tests share: the media as the program opens them
-// (startup.h) with a 32-bit screen, the fixture pictures and sound in the
+// (startup.h, also captureOutput) with a 32-bit screen, the fixture pictures and sound in the
 // tests' working directory (fixtures.h), and pixel checks (pixels.h). The
 // clock, the keyboard and the hooks into every frame are the doubles of
 // tests/common (doubles.h).
@@ -19,6 +19,7 @@
 #include "doubles.h"
 #include "fixtures.h"
 #include "pixels.h"
+#include "startup.h"
 
 // The fixture folder (the tests' working directory). A fresh empty folder
 // comes from makeTempDir, and runInChild runs a piece of a test in a child
@@ -35,10 +36,6 @@ void newCourt();
 // Loads the fixture pictures; false if they did not load.
 bool loadPictures();
 void freePictures();
-
-// Runs body in this process with standard output going to a file, and
-// returns the lines it printed.
-std::vector<std::string> captureOutput(const std::function<void()>& body);
 
 std::ostream& operator<<(std::ostream& out, const SDL_Rect& r);
 bool operator==(const SDL_Rect& a, const SDL_Rect& b);

@@ -355,9 +355,9 @@ TEST(Sound, MixerIsClosedWhenTheProcessEnds)
     EXPECT_EQ(r.lines, (std::vector<std::string>{mixerVersionLine(), "mixer open at the end: no"}));
 }
 
-// A 440 Hz tone of `ms` milliseconds, 16-bit stereo at 44.1 kHz, equal on
-// both channels. The chunk points into the static buffer.
-Mix_Chunk* tone(int ms)
+// The samples of a 440 Hz tone of `ms` milliseconds, 16-bit stereo at
+// 44.1 kHz, equal on both channels, in a static buffer.
+const std::vector<Sint16>& toneSamples(int ms)
 {
     static std::vector<Sint16> samples;
     int frames = 44100 * ms / 1000;
@@ -367,7 +367,14 @@ Mix_Chunk* tone(int ms)
         samples[2 * i] = v;
         samples[2 * i + 1] = v;
     }
-    return Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
+    return samples;
+}
+
+// That tone as a chunk of the open mixer; the chunk points into the buffer.
+Mix_Chunk* tone(int ms)
+{
+    const std::vector<Sint16>& samples = toneSamples(ms);
+    return Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<Sint16*>(samples.data())),
                              static_cast<Uint32>(samples.size() * sizeof(Sint16)));
 }
 
@@ -401,9 +408,9 @@ struct Loudness {
     double total() const { return left + right; }
 };
 
-// Plays one effect through the disk audio driver and sums what the mixer
-// wrote on each channel.
-Loudness heard(Uint8 volume, Uint8 distance, Sint16 angle)
+// Plays one effect of the 200 ms tone through the disk audio driver and sums
+// what the mixer wrote on each channel.
+Loudness heard(Uint8 volume, Uint8 distance, Sint16 angle, Sint32 loops = 0)
 {
     std::string file = makeTempDir() + "/audio.raw";
     auto env = devices("dummy", "disk");
@@ -412,12 +419,13 @@ Loudness heard(Uint8 volume, Uint8 distance, Sint16 angle)
     runChild({.env = env}, [=] {
         ASSERT_GE(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(initSound(), 0) << "initSound failed";
-        SND_Data effect = {volume, distance, angle, tone(200), 1, 0};
+        SND_Data effect = {volume, distance, angle, tone(200), 1, loops};
         ASSERT_EQ(playSound(&effect), 0) << "playSound failed";
         const Uint32 deadline = SDL_GetTicks() + 20000;
         while (Mix_Playing(-1) > 0 && SDL_GetTicks() < deadline)
             SDL_Delay(10);
-        EXPECT_EQ(Mix_Playing(-1), 0) << "channels still playing a 200 ms sample after 20 s";
+        EXPECT_EQ(Mix_Playing(-1), 0) << "channels still playing a 200 ms sample after 20 s, "
+                                      << loops << " extra repetitions";
         Mix_CloseAudio();
         SDL_Quit();
     });
@@ -454,6 +462,26 @@ TEST(Sound, PositionedAsTheRecordSays)
     // 255 is past the mixer's scale and plays exactly as 128 does.
     Loudness full = heard(128, 0, 0);
     EXPECT_EQ(full.total(), centre.total()) << "volume 128: " << full << "; 255: " << centre;
+}
+
+TEST(Sound, PlaysAtTheRecordsVolumeAndAsOftenAsItsLoopsSay)
+{
+    // At full volume, centred and near, the mixer writes the tone unchanged.
+    double once = 0;
+    for (Sint16 s : toneSamples(200))
+        once += std::abs(s);
+
+    const struct {
+        Uint8 volume;
+        Sint32 loops;
+        double times; // how much of the tone, at its own loudness, is heard
+    } cases[] = {{128, 0, 1.0}, {64, 0, 0.5}, {32, 0, 0.25}, {128, 1, 2.0}, {64, 2, 1.5}};
+    for (const auto& c : cases) {
+        Loudness l = heard(c.volume, 0, 0, c.loops);
+        EXPECT_NEAR(l.total(), c.times * once, 0.01 * once)
+            << "volume " << int(c.volume) << " with " << c.loops << " extra repetitions: " << l
+            << "; the tone played once at full volume sums to " << once;
+    }
 }
 
 } // namespace

@@ -194,12 +194,12 @@ void fill(Area a, Uint8 r, Uint8 g, Uint8 b)
     SDL_FillRect(screen, &rect, SDL_MapRGB(screen->format, r, g, b));
 }
 
-void expectRect(const SDL_Rect& r, Area a)
+void expectRect(const SDL_Rect& r, Area a, const char* what)
 {
-    EXPECT_EQ(r.x, a.x);
-    EXPECT_EQ(r.y, a.y);
-    EXPECT_EQ(r.w, a.w);
-    EXPECT_EQ(r.h, a.h);
+    EXPECT_EQ(r.x, a.x) << what << ": x";
+    EXPECT_EQ(r.y, a.y) << what << ": y";
+    EXPECT_EQ(r.w, a.w) << what << ": w";
+    EXPECT_EQ(r.h, a.h) << what << ": h";
 }
 
 class MenuTest : public ::testing::Test {
@@ -211,7 +211,7 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_EQ(startMedia(), "") << "the media did not start";
-        ASSERT_EQ(chdir(menuFolder().c_str()), 0);
+        ASSERT_EQ(chdir(menuFolder().c_str()), 0) << "entering the menu's fixture folder";
     }
     static void TearDownTestSuite() { stopMedia(); }
 
@@ -225,11 +225,8 @@ protected:
     // Runs showMenu; returns its result and leaves its output in `out`.
     int runMenu()
     {
-        std::fflush(stdout);
-        testing::internal::CaptureStdout();
-        int rc = showMenu();
-        std::fflush(stdout);
-        out = testing::internal::GetCapturedStdout();
+        int rc = -1;
+        out = captureOutput([&] { rc = showMenu(); });
         return rc;
     }
 
@@ -275,21 +272,21 @@ TEST_F(MenuTest, KeysChooseTheHighlightedEntry)
         numPlayers = 7;
         ballType = 0;
         const fake::Counts before = fake::counts;
-        EXPECT_EQ(runMenu(), 0);
+        EXPECT_EQ(runMenu(), 0) << "showMenu's result";
         // Its two pictures and its sample, each freed once.
         EXPECT_EQ(fake::counts.surfacesMade - before.surfacesMade, 2) << "pictures loaded";
         EXPECT_EQ(fake::counts.surfacesFreed - before.surfacesFreed, 2) << "pictures freed";
         EXPECT_EQ(fake::counts.chunksMade - before.chunksMade, 1) << "samples loaded";
         EXPECT_EQ(fake::counts.chunksFreed - before.chunksFreed, 1) << "samples freed";
         EXPECT_EQ(fake::counts.strayFrees, before.strayFrees) << "frees of what was not live";
-        EXPECT_EQ(numPlayers, c.numPlayers);
-        EXPECT_EQ(quitFlag, 1);
-        EXPECT_FALSE(ranOut);
-        EXPECT_EQ(passes(), c.keys.size()); // the menu ends in the choosing pass
-        EXPECT_EQ(ballType, c.ballType);
-        EXPECT_EQ(splitLines(out), (std::vector<std::string>{"Showing menu now", "Exiting menu."}));
-        EXPECT_EQ(bgMenu, nullptr);
-        EXPECT_EQ(menuOpts, nullptr);
+        EXPECT_EQ(numPlayers, c.numPlayers) << "numPlayers from the chosen entry";
+        EXPECT_EQ(quitFlag, 1) << "quitFlag after a choice";
+        EXPECT_FALSE(ranOut) << "the menu asked for more passes than the script has";
+        EXPECT_EQ(passes(), c.keys.size()) << "passes: the menu ends in the choosing pass"; // the menu ends in the choosing pass
+        EXPECT_EQ(ballType, c.ballType) << "ballType";
+        EXPECT_EQ(splitLines(out), (std::vector<std::string>{"Showing menu now", "Exiting menu."})) << "standard output";
+        EXPECT_EQ(bgMenu, nullptr) << "the background after the menu";
+        EXPECT_EQ(menuOpts, nullptr) << "the highlight strips after the menu";
     }
 }
 
@@ -309,10 +306,10 @@ TEST_F(MenuTest, TabCountsEveryPassItIsHeld)
         SCOPED_TRACE(c.start);
         play(c.keys);
         ballType = c.start;
-        EXPECT_EQ(runMenu(), 0);
-        EXPECT_EQ(ballType, c.end);
-        EXPECT_EQ(numPlayers, 1);
-        EXPECT_EQ(passes(), c.keys.size());
+        EXPECT_EQ(runMenu(), 0) << "showMenu's result";
+        EXPECT_EQ(ballType, c.end) << "ballType after Tab";
+        EXPECT_EQ(numPlayers, 1) << "numPlayers: the first entry";
+        EXPECT_EQ(passes(), c.keys.size()) << "passes";
     }
 }
 
@@ -320,12 +317,12 @@ TEST_F(MenuTest, EveryMenuStartsOnTheFirstEntry)
 {
     play({{}, {SDLK_DOWN}, {SDLK_RETURN}});
     runMenu();
-    EXPECT_EQ(numPlayers, 2);
+    EXPECT_EQ(numPlayers, 2) << "numPlayers from the first menu";
     // Down still held from before: the latch starts set again.
     play({{SDLK_DOWN}, {SDLK_DOWN, SDLK_RETURN}});
     runMenu();
-    EXPECT_EQ(numPlayers, 1);
-    EXPECT_EQ(passes(), 2u);
+    EXPECT_EQ(numPlayers, 1) << "numPlayers from the second menu: its first entry";
+    EXPECT_EQ(passes(), 2u) << "passes of the second menu";
 }
 
 TEST_F(MenuTest, WindowCloseRequestsAreDrained)
@@ -341,9 +338,9 @@ TEST_F(MenuTest, WindowCloseRequestsAreDrained)
         if (pass == 1)
             pending = SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS);
     });
-    EXPECT_EQ(runMenu(), 0);
-    EXPECT_EQ(pending, 0);
-    EXPECT_EQ(passes(), 3u);
+    EXPECT_EQ(runMenu(), 0) << "showMenu's result";
+    EXPECT_EQ(pending, 0) << "events left in the queue by the pass after the quit request";
+    EXPECT_EQ(passes(), 3u) << "passes";
 }
 
 // ---------------------------------------------------------------------------
@@ -367,6 +364,30 @@ TEST_F(MenuTest, HighlightFollowsTheMovesOnScreen)
         EXPECT_EQ(diffs[i], "") << "before pass " << i;
 }
 
+TEST_F(MenuTest, EveryPassIsShownTheChoosingOneToo)
+{
+    // Down and Return in one pass choose two players and move the highlight
+    // on to quit; that pass is flipped too, so the player sees the quit
+    // highlight while the move sound is heard to its end.
+    std::vector<int> flipsBeforePass;
+    play({{}, {SDLK_DOWN}, {}, {SDLK_DOWN, SDLK_RETURN}},
+         [&](size_t) { flipsBeforePass.push_back(fake::flips); });
+    const int highlightOfFlip[] = {0, 1, 1, 2};
+    std::vector<std::string> flipped; // for each flip, how the screen differs from what it should show
+    fake::onFlip = [&] {
+        size_t i = flipped.size();
+        flipped.push_back(i < std::size(highlightOfFlip) ? screenDiff({highlightOfFlip[i]})
+                                                         : "a flip after the last pass");
+    };
+    EXPECT_EQ(runMenu(), 0) << "showMenu's result";
+    EXPECT_EQ(numPlayers, 2) << "chosen from the highlight before the pass's move";
+    EXPECT_EQ(flipsBeforePass, (std::vector<int>{0, 1, 2, 3})) << "flips before each pass";
+    ASSERT_EQ(flipped.size(), std::size(highlightOfFlip)) << "flips in a menu of four passes";
+    for (size_t i = 0; i < flipped.size(); ++i)
+        EXPECT_EQ(flipped[i], "") << "the picture of flip " << i << ", which should show entry "
+                                  << highlightOfFlip[i] << "'s highlight";
+}
+
 TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
 {
     // A sample long enough to be still playing when the menu ends.
@@ -377,7 +398,7 @@ TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
             playing.push_back(Mix_Playing(2));
     });
     fake::recordFrees = true;
-    EXPECT_EQ(runMenu(), 0);
+    EXPECT_EQ(runMenu(), 0) << "showMenu's result";
     fake::recordFrees = false;
     EXPECT_EQ(playing, std::vector<int>{1}) << "the move sound on channel 2 after the first move";
     // The move in the choosing pass started the sample again: the menu
@@ -393,8 +414,8 @@ TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
     // ahead at distance 100, once; its sample the one freed first.
     Mix_Chunk* sample = static_cast<Mix_Chunk*>(const_cast<void*>(fake::frees[0].what));
     const fake::Play move = {2, 255, 0, 100, 0, -1, sample};
-    EXPECT_EQ(fake::plays, (std::vector<fake::Play>{move, move}));
-    EXPECT_EQ(numPlayers, 2);
+    EXPECT_EQ(fake::plays, (std::vector<fake::Play>{move, move})) << "the move sounds";
+    EXPECT_EQ(numPlayers, 2) << "numPlayers: the entry before the last move";
     writeWav("snd/menu-opt.wav", 200);
 }
 
@@ -412,14 +433,14 @@ TEST_F(MenuTest, AMoveSoundThatFailsIsReportedAndTheMenuGoesOn)
     play({{}, {SDLK_DOWN}, {SDLK_DOWN}, {SDLK_RETURN}});
     int rc = runMenu();
     Mix_AllocateChannels(4);
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(numPlayers, 2); // the highlight moved, once: the latch was set
+    EXPECT_EQ(rc, 0) << "showMenu's result";
+    EXPECT_EQ(numPlayers, 2) << "numPlayers: the highlight moved once, the latch was set"; // the highlight moved, once: the latch was set
     std::vector<std::string> lines = splitLines(out);
     ASSERT_EQ(lines.size(), 4u) << out;
-    EXPECT_EQ(lines[0], "Showing menu now");
+    EXPECT_EQ(lines[0], "Showing menu now") << "the menu's first line";
     EXPECT_EQ(lines[1].rfind("Mix_SetPosition: ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2], "Mix_PlayChannel: " + lines[1].substr(17));
-    EXPECT_EQ(lines[3], "Exiting menu.");
+    EXPECT_EQ(lines[2], "Mix_PlayChannel: " + lines[1].substr(17)) << "the menu's own line after playSound's";
+    EXPECT_EQ(lines[3], "Exiting menu.") << "the menu's last line";
 }
 
 // ---------------------------------------------------------------------------
@@ -432,8 +453,8 @@ protected:
         MenuTest::SetUp();
         bgMenu = IMG_Load("img/menu.png");
         menuOpts = IMG_Load("img/menu-opts.png");
-        ASSERT_NE(bgMenu, nullptr);
-        ASSERT_NE(menuOpts, nullptr);
+        ASSERT_NE(bgMenu, nullptr) << "loading the fixture background";
+        ASSERT_NE(menuOpts, nullptr) << "loading the fixture strips";
         // The menu's own start: the whole background, through dest.
         src = dest = {0, 0, 320, 240};
         SDL_UpperBlit(bgMenu, &src, screen, &dest);
@@ -451,10 +472,10 @@ TEST_F(SwitchOptionTest, EachEntryTakesItsStripToItsPlace)
     for (int entry = 0; entry < 3; ++entry) {
         SCOPED_TRACE(entry);
         switchOption(entry);
-        EXPECT_EQ(screenDiff({entry}), "");
+        EXPECT_EQ(screenDiff({entry}), "") << "the screen after switchOption";
         Area strip = highlightArea(entry);
-        expectRect(src, {0, 33 * entry, kOptsW, strip.h});
-        expectRect(dest, strip);
+        expectRect(src, {0, 33 * entry, kOptsW, strip.h}, "src, the strip");
+        expectRect(dest, strip, "dest, the highlight");
     }
 }
 
@@ -467,13 +488,13 @@ TEST_F(SwitchOptionTest, ErasesWhatDestHolds)
     fill(stray, 255, 0, 255);
     dest = {10, 20, 30, 40};
     switchOption(1);
-    EXPECT_EQ(screenDiff({0, 1}), "");
+    EXPECT_EQ(screenDiff({0, 1}), "") << "the screen after switchOption(1), the stray rectangle erased";
 
     // Now dest holds entry 1's rectangle: that is erased, and a stray
     // spot elsewhere stays.
     fill(stray, 255, 0, 255);
     switchOption(2);
-    EXPECT_EQ(screenDiff({0, 2}, stray), "");
+    EXPECT_EQ(screenDiff({0, 2}, stray), "") << "the screen after switchOption(2), the stray spot kept";
 }
 
 TEST_F(SwitchOptionTest, AStripCutAtTheRightEdgeIsErasedAsDrawn)
@@ -481,12 +502,12 @@ TEST_F(SwitchOptionTest, AStripCutAtTheRightEdgeIsErasedAsDrawn)
     SDL_FreeSurface(menuOpts);
     writePng("img/wide-opts.png", 300, kOptsH, optsPixel);
     menuOpts = IMG_Load("img/wide-opts.png");
-    ASSERT_NE(menuOpts, nullptr);
+    ASSERT_NE(menuOpts, nullptr) << "loading the wide strips";
     switchOption(1);
     // 63 + 300 runs past the screen; the blit wrote back what it drew.
-    expectRect(dest, {63, 111, 320 - 63, 16});
+    expectRect(dest, {63, 111, 320 - 63, 16}, "dest after entry 1");
     switchOption(0);
-    expectRect(dest, {63, 78, 320 - 63, 16});
+    expectRect(dest, {63, 78, 320 - 63, 16}, "dest after entry 0");
     EXPECT_EQ(pixelDifference(screen, {63, 111, 320 - 63, 1}, bgPixel), "")
         << "entry 1's row, erased to the screen's edge";
     EXPECT_EQ(pixelDifference(screen, {63, 78, 320 - 63, 1},

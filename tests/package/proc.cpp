@@ -163,11 +163,3 @@ std::string ProgramInX::waitForDisplay(std::chrono::milliseconds timeout)
     }
     return "";
 }
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}

@@ -11,7 +11,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "child.h" // makeTempDir, splitLines
+#include "child.h" // makeTempDir, splitLines, readFile
 
 struct RunOptions {
     std::map<std::string, std::string> env;  // added to (or replacing) the tests' own
@@ -75,4 +75,3 @@ private:
     Child launcher_;
 };
 
-std::string readFile(const std::string& path);

@@ -23,7 +23,7 @@ protected:
         display = SDL_SetVideoMode(320, 240, 0, 0);
         ASSERT_NE(display, nullptr) << SDL_GetError();
         sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, 400, 64, 32, 0xff0000, 0xff00, 0xff, 0);
-        ASSERT_NE(sheet, nullptr);
+        ASSERT_NE(sheet, nullptr) << "a 32-bit sheet";
         SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 200, 40, 40));
     }
 
@@ -79,10 +79,10 @@ TEST_F(SdlBehaviour, WholeSourceWithNullRegion)
     // The scores are blitted with no source region: the whole surface.
     SDL_Rect pos = {112, -1, 0, 0};
     SDL_UpperBlit(sheet, nullptr, display, &pos);
-    EXPECT_EQ(pos.x, 112);
-    EXPECT_EQ(pos.y, 0);
-    EXPECT_EQ(pos.w, 320 - 112); // cut at the right edge
-    EXPECT_EQ(pos.h, 63);
+    EXPECT_EQ(pos.x, 112) << "x of the score's destination";
+    EXPECT_EQ(pos.y, 0) << "y, moved onto the screen";
+    EXPECT_EQ(pos.w, 320 - 112) << "w, cut at the right edge"; // cut at the right edge
+    EXPECT_EQ(pos.h, 63) << "h, less the row above the screen";
 }
 
 TEST_F(SdlBehaviour, ScreenKeepsItsPixelsAcrossFlips)
@@ -96,11 +96,11 @@ TEST_F(SdlBehaviour, ScreenKeepsItsPixelsAcrossFlips)
     SDL_UpperBlit(sheet, nullptr, display, &pos);
     SDL_Flip(display);
     Uint32 drawn = rawPixel(display, 55, 65);
-    EXPECT_NE(drawn, rawPixel(display, 10, 10));
+    EXPECT_NE(drawn, rawPixel(display, 10, 10)) << "the pixel drawn differs from the black around it";
     for (int i = 0; i < 3; ++i)
         SDL_Flip(display);
-    EXPECT_EQ(rawPixel(display, 55, 65), drawn);
-    EXPECT_EQ(rawPixel(display, 10, 10), SDL_MapRGB(display->format, 0, 0, 0));
+    EXPECT_EQ(rawPixel(display, 55, 65), drawn) << "the drawn pixel after three more flips";
+    EXPECT_EQ(rawPixel(display, 10, 10), SDL_MapRGB(display->format, 0, 0, 0)) << "the black pixel after three more flips";
 }
 
 } // namespace

@@ -13,8 +13,12 @@
 //   build/tests/reliability/soak_tests                       the default set, games 0 to 499
 //   QUORVEL_SOAK_GAMES=5000 build/tests/reliability/soak_tests   games 0 to 4999
 //   QUORVEL_SOAK_GAME=123 build/tests/reliability/soak_tests     game 123 alone
-//   QUORVEL_SOAK_SECONDS=600 build/tests/reliability/soak_tests  games 0, 1, 2, ...
-//                                               for ten minutes (a release check)
+//   QUORVEL_SOAK_SECONDS=600 ctest -R Soak -j5    games 0, 1, 2, ... for ten
+//                                               minutes (a release check)
+//
+// The set is played in five parts, Games/SoakPart.SeededGamesKeepEveryRule/0
+// to /4, which ctest runs side by side. QUORVEL_SOAK_SECONDS is the time of
+// each part; run straight from the binary, the parts play one after another.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -38,7 +42,7 @@ namespace {
 // Every game ends well within this many frames: a rally at the shortest
 // frames lasts a few hundred, and a game has at most nine points.
 constexpr long maxFramesPerGame = 200000;
-// One game in this many starts shortly before the tick counter wraps...
+// About one game in this many starts shortly before the tick counter wraps...
 constexpr unsigned wrapEvery = 10;
 // ...at most this many ms before it: less than the serve delays of any game
 // that gets as far as its second point, so nearly all of them cross it.
@@ -49,7 +53,7 @@ constexpr long defaultGames = 500;
 constexpr float firstFrameScale = 30.0f / 60.0f;
 
 std::mt19937 rng;
-long frames = 0;     // frames of all games
+long frames = 0;     // frames of all games of this part
 long gameIndex = 0;  // the game being played
 long gameFrames = 0; // frames of this game
 long framesAtFlip = 0;
@@ -159,7 +163,7 @@ Outcome playGame(long index)
     numPlayers = uniform(1, 2);
     ballType = uniform(0, 3);
     setRandomState(static_cast<std::int32_t>(rng() & 0x7fffffff));
-    startTick = index % wrapEvery == 0
+    startTick = uniform(1, wrapEvery) == 1
                     ? 0xFFFFFFFFu - static_cast<Uint32>(uniform(0, static_cast<int>(wrapLeadMs)))
                     : static_cast<Uint32>(rng());
     fake::reset();
@@ -217,7 +221,7 @@ protected:
         // plain copies: the shipped court would take most of the time.
         std::string dir = makeTempDir();
         writeGameFixtures(dir);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_EQ(chdir(dir.c_str()), 0) << "entering the fixture folder";
     }
 
     static void TearDownTestSuite()
@@ -234,18 +238,32 @@ protected:
     }
 };
 
-TEST_F(Soak, SeededGamesKeepEveryRule)
+// The set is played in parts, side by side under ctest: part k plays games
+// k, k + parts, k + 2 parts, ...
+constexpr long parts = 5;
+
+class SoakPart : public Soak, public testing::WithParamInterface<long> {};
+
+TEST_P(SoakPart, SeededGamesKeepEveryRule)
 {
+    const long part = GetParam();
     const long only = setting("QUORVEL_SOAK_GAME", -1);
     const long seconds = setting("QUORVEL_SOAK_SECONDS", 0);
-    const long count = only >= 0 ? 1 : seconds > 0 ? -1 : setting("QUORVEL_SOAK_GAMES", defaultGames);
+    const long count = setting("QUORVEL_SOAK_GAMES", defaultGames);
+    if (only >= 0 && only % parts != part)
+        GTEST_SKIP() << "game " << only << " is in part " << only % parts;
 
     auto start = std::chrono::steady_clock::now();
-    auto timeUp = [&] {
-        return std::chrono::steady_clock::now() - start >= std::chrono::seconds(seconds);
+    auto goOn = [&](long i) {
+        if (only >= 0)
+            return i == only;
+        if (seconds > 0)
+            return std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds);
+        return i < count;
     };
     long games = 0, won = 0, abandoned = 0, wrapped = 0;
-    for (long i = only >= 0 ? only : 0; count < 0 ? !timeUp() : games < count; ++i) {
+    frames = 0;
+    for (long i = only >= 0 ? only : part; goOn(i); i += parts) {
         Outcome out = playGame(i);
         ++games;
         won += out.won;
@@ -254,16 +272,19 @@ TEST_F(Soak, SeededGamesKeepEveryRule)
         if (HasFailure())
             break;
     }
-    std::printf("soak: %ld games (%ld won, %ld abandoned, %ld across the tick wrap), %ld frames\n",
-                games, won, abandoned, wrapped, frames);
+    std::printf("soak part %ld: %ld games (%ld won, %ld abandoned, %ld across the tick wrap), "
+                "%ld frames\n",
+                part, games, won, abandoned, wrapped, frames);
     RecordProperty("games", static_cast<int>(games));
     RecordProperty("frames", static_cast<int>(frames));
     if (only >= 0 || HasFailure())
         return;
-    // What a whole set has to cover.
-    EXPECT_GT(won, 0) << "of " << games << " games";
-    EXPECT_GT(abandoned, 0) << "of " << games << " games";
-    EXPECT_GT(wrapped, 0) << "of " << games << " games, none crossed the tick counter's wrap";
+    // What every part of a whole set has to cover.
+    EXPECT_GT(won, 0) << "games won, of " << games;
+    EXPECT_GT(abandoned, 0) << "games abandoned, of " << games;
+    EXPECT_GT(wrapped, 0) << "games across the tick counter's wrap, of " << games;
 }
+
+INSTANTIATE_TEST_SUITE_P(Games, SoakPart, testing::Range(0L, parts));
 
 } // namespace
