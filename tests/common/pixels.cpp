@@ -119,7 +119,13 @@ Rgba rgbaAt(SDL_Surface* s, int x, int y)
     return colourAndAlphaOf(s, readLocked(s, x, y));
 }
 
-std::string pixelDifference(SDL_Surface* s, SDL_Rect area, const std::function<Rgb(int, int)>& want)
+namespace {
+
+// Walks every pixel of s within area, row by row from the top, and counts
+// those for which describe(x, y, pixel) says what is wrong (an empty answer:
+// nothing). Answers "" when none is, else the count and the first of them.
+std::string firstDifference(SDL_Surface* s, SDL_Rect area, const char* what,
+                            const std::function<std::string(int, int, Uint32)>& describe)
 {
     const Span span(s, area);
     Lock lock(s);
@@ -127,34 +133,34 @@ std::string pixelDifference(SDL_Surface* s, SDL_Rect area, const std::function<R
     std::string first;
     for (int y = span.y0; y < span.y1; ++y)
         for (int x = span.x0; x < span.x1; ++x) {
-            Rgb got = colourOf(s, readLocked(s, x, y));
-            Rgb expected = want(x, y);
-            if (!(got == expected) && wrong++ == 0)
-                first = at(x, y) + " is " + str(got) + ", expected " + str(expected);
+            std::string problem = describe(x, y, readLocked(s, x, y));
+            if (!problem.empty() && wrong++ == 0)
+                first = at(x, y) + " is " + problem;
         }
     if (wrong == 0)
         return "";
-    return std::to_string(wrong) + " of " + std::to_string(span.size()) + " pixels differ; the first, " +
-           first;
+    return std::to_string(wrong) + " of " + std::to_string(span.size()) + " pixels differ" + what +
+           "; the first, " + first;
+}
+
+} // namespace
+
+std::string pixelDifference(SDL_Surface* s, SDL_Rect area, const std::function<Rgb(int, int)>& want)
+{
+    return firstDifference(s, area, "", [&](int x, int y, Uint32 pixel) {
+        Rgb got = colourOf(s, pixel);
+        Rgb expected = want(x, y);
+        return got == expected ? std::string() : str(got) + ", expected " + str(expected);
+    });
 }
 
 std::string alphaDifference(SDL_Surface* s, SDL_Rect area, const std::function<int(int, int)>& want)
 {
-    const Span span(s, area);
-    Lock lock(s);
-    long wrong = 0;
-    std::string first;
-    for (int y = span.y0; y < span.y1; ++y)
-        for (int x = span.x0; x < span.x1; ++x) {
-            Rgba got = colourAndAlphaOf(s, readLocked(s, x, y));
-            int expected = want(x, y);
-            if (got.a != expected && wrong++ == 0)
-                first = at(x, y) + " is " + str(got) + ", expected alpha " + std::to_string(expected);
-        }
-    if (wrong == 0)
-        return "";
-    return std::to_string(wrong) + " of " + std::to_string(span.size()) +
-           " pixels differ in alpha; the first, " + first;
+    return firstDifference(s, area, " in alpha", [&](int x, int y, Uint32 pixel) {
+        Rgba got = colourAndAlphaOf(s, pixel);
+        int expected = want(x, y);
+        return got.a == expected ? std::string() : str(got) + ", expected alpha " + std::to_string(expected);
+    });
 }
 
 std::string pixelDifference(SDL_Surface* s, const std::function<Rgb(int, int)>& want)
