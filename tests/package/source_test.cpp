@@ -80,7 +80,7 @@ TEST(SourceTree, IsReuseCompliant)
     RunResult lint = run({"reuse", "--root", root.string(), "lint"},
                          {{}, {}, std::chrono::minutes(3)});
     EXPECT_EQ(lint.status, 0) << "reuse lint of " << paths::source << ":\n" << lint.out << lint.err;
-    EXPECT_NE(lint.out.find("compliant with version 3.0 of the REUSE Specification"),
+    EXPECT_NE(lint.out.find("Your project is compliant"),
               std::string::npos)
         << lint.out;
     if (!copy.empty())
