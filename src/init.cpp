@@ -81,11 +81,8 @@ void initPlayers()
 {
     Players[0].clip = sheetRect(leftPaddleClip);
     Players[0].core = sheetRect(leftPaddleCore);
-    // The right paddle's picture is the left one's, moved across the sheet.
-    Players[1].clip = Players[0].clip;
-    Players[1].clip.x = static_cast<Sint16>(rightPaddleClip.x);
-    Players[1].core = Players[0].core;
-    Players[1].core.x = static_cast<Sint16>(rightPaddleCore.x);
+    Players[1].clip = sheetRect(rightPaddleClip);
+    Players[1].core = sheetRect(rightPaddleCore);
 
     Players[0].pos.x = 1;
     Players[0].pos.y = static_cast<Sint16>(120 - Players[0].clip.h / 2);

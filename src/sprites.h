@@ -41,7 +41,7 @@ static_assert(rightWinnerBanner.y == leftWinnerBanner.y - (leftWinnerBanner.h + 
 static_assert(leftWinnerBanner.x == gameOverBanner.x && rightWinnerBanner.x == gameOverBanner.x);
 static_assert(leftWinnerBanner.w == gameOverBanner.w && leftWinnerBanner.h == gameOverBanner.h);
 static_assert(rightWinnerBanner.w == gameOverBanner.w && rightWinnerBanner.h == gameOverBanner.h);
-// The right paddle is placed and sized from the left paddle's picture.
+// The right paddle's picture is the left one's, moved across the sheet.
 static_assert(rightPaddleClip.y == leftPaddleClip.y && rightPaddleClip.w == leftPaddleClip.w &&
               rightPaddleClip.h == leftPaddleClip.h);
 static_assert(rightPaddleCore.y == leftPaddleCore.y && rightPaddleCore.w == leftPaddleCore.w &&

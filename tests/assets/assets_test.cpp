@@ -5,6 +5,7 @@
 #include "art.h"  // pal::menuEntry, the colour the menu draws its entries in
 #include "child.h"
 #include "content.h"
+#include "picture.h"
 #include "pixels.h"
 
 #include <SDL/SDL.h>
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,36 +51,14 @@ int distance(Rgba p, Rgba q)
     return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
 }
 
-// A picture as SDL_image loads it for the game; its pixels are read with
-// pixels.h.
-struct Image {
-    std::shared_ptr<SDL_Surface> surface;
-    int w = 0, h = 0;
-    SDL_Surface* get() const { return surface.get(); }
-    Rgba at(int x, int y) const { return rgbaAt(surface.get(), x, y); }
-};
-
-Image load(const std::string& rel)
+// A committed picture, by its path below the source folder.
+Picture load(const std::string& rel)
 {
-    Image img;
-    SDL_Surface* s = IMG_Load((root + "/" + rel).c_str());
-    if (!s) {
-        ADD_FAILURE() << rel << ": " << IMG_GetError();
-        return img;
-    }
-    img.surface.reset(s, SDL_FreeSurface);
-    img.w = s->w;
-    img.h = s->h;
-    return img;
-}
-
-SDL_Rect rect(int x, int y, int w, int h)
-{
-    return SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    return loadPicture(root + "/" + rel);
 }
 
 // Every pixel of area has the alpha want.
-std::string alphaDifference(const Image& img, SDL_Rect area, int want)
+std::string alphaDifference(const Picture& img, SDL_Rect area, int want)
 {
     if (!img.get())
         return "the picture did not load";
@@ -125,7 +103,7 @@ struct Box {
 };
 
 // The visible (alpha > 0) pixels of a region.
-Box visibleBox(const Image& img, const Region& r)
+Box visibleBox(const Picture& img, const Region& r)
 {
     Box b;
     for (int y = r.y; y < r.y + r.h; ++y)
@@ -137,15 +115,15 @@ Box visibleBox(const Image& img, const Region& r)
 
 class SpriteSheet : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { sheet = new Image(load("img/game-sprites.png")); }
+    static void SetUpTestSuite() { sheet = new Picture(load("img/game-sprites.png")); }
     static void TearDownTestSuite()
     {
         delete sheet;
         sheet = nullptr;
     }
-    static Image* sheet;
+    static Picture* sheet;
 };
-Image* SpriteSheet::sheet = nullptr;
+Picture* SpriteSheet::sheet = nullptr;
 
 }  // namespace
 
@@ -203,8 +181,8 @@ TEST_F(SpriteSheet, BallsAreRoundAndClearlyDifferent)
         SCOPED_TRACE(r.name);
         for (int cy : {0, r.h - 1})
             for (int cx : {0, r.w - 1})
-                EXPECT_EQ(alphaDifference(*sheet, rect(r.x + cx, r.y + cy, 1, 1), 0), "") << "a corner";
-        EXPECT_EQ(alphaDifference(*sheet, rect(r.x + 5, r.y + 5, 2, 2), 255), "") << "the middle";
+                EXPECT_EQ(alphaDifference(*sheet, sdlRect(r.x + cx, r.y + cy, 1, 1), 0), "") << "a corner";
+        EXPECT_EQ(alphaDifference(*sheet, sdlRect(r.x + 5, r.y + 5, 2, 2), 255), "") << "the middle";
         int count = 0, sum[3] = {0, 0, 0};
         for (int y = r.y; y < r.y + r.h; ++y)
             for (int x = r.x; x < r.x + r.w; ++x) {
@@ -228,13 +206,13 @@ TEST_F(SpriteSheet, BallsAreRoundAndClearlyDifferent)
 TEST_F(SpriteSheet, GameOverTileIsOpaqueSinceItCoversTheLastFrame)
 {
     const Region& tile = others[2];
-    EXPECT_EQ(alphaDifference(*sheet, rect(tile.x, tile.y, tile.w, tile.h), 255), "");
+    EXPECT_EQ(alphaDifference(*sheet, sdlRect(tile.x, tile.y, tile.w, tile.h), 255), "");
 }
 
 // The words of a banner or label, dark on its light face: the columns in
 // [from, to) with a pixel in rows [y, y + h) under half as bright as the
 // plain column `plain` in that row. Lighter trim does not count.
-Box wordColumns(const Image& img, int from, int to, int plain, int y, int h)
+Box wordColumns(const Picture& img, int from, int to, int plain, int y, int h)
 {
     Box b;
     for (int x = from; x < to; ++x)
@@ -272,14 +250,14 @@ TEST_F(SpriteSheet, WordsAreCentredInTheColumnsThatReachTheScreen)
         EXPECT_LE(std::abs(left - right), 2) << "margins " << left << " and " << right;
         // Every visible column is opaque where the words are, so they read
         // the same over any frame.
-        EXPECT_EQ(alphaDifference(*sheet, rect(words.x0, c.y + c.h / 2, words.x1 - words.x0 + 1, 1), 255), "")
+        EXPECT_EQ(alphaDifference(*sheet, sdlRect(words.x0, c.y + c.h / 2, words.x1 - words.x0 + 1, 1), 255), "")
             << "the row through the middle of the words";
     }
 }
 
 TEST(Court, IsTheSizeOfTheScreen)
 {
-    Image court = load("img/game.png");
+    Picture court = load("img/game.png");
     EXPECT_EQ(court.w, 320);
     EXPECT_EQ(court.h, 240);
 }
@@ -309,7 +287,7 @@ TEST(Court, IsAnOpaquePalettedPictureOfAtMost256Colours)
 
 TEST(Court, WallsEndWhereTheBallBounces)
 {
-    Image court = load("img/game.png");
+    Picture court = load("img/game.png");
     ASSERT_EQ(court.h, 240);
     // Mean brightness of a row, away from the scoreboard and the centre line.
     auto rowLuma = [&](int y) {
@@ -332,7 +310,7 @@ TEST(Court, WallsEndWhereTheBallBounces)
 
 TEST(Court, HasACentreLine)
 {
-    Image court = load("img/game.png");
+    Picture court = load("img/game.png");
     ASSERT_EQ(court.w, 320);
     int marked = 0;
     for (int y = 20; y < 226; ++y)
@@ -344,7 +322,7 @@ TEST(Court, HasACentreLine)
 
 TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
 {
-    Image court = load("img/game.png");
+    Picture court = load("img/game.png");
     ASSERT_EQ(court.w, 320);
     // Room for two digits on each side.
     for (int y = 0; y <= 16; ++y)
@@ -433,7 +411,7 @@ protected:
             dst[i] = Region{"entry", 63, 78 + 33 * i, opts.w, src[i].h};
         }
     }
-    Image bg, opts;
+    Picture bg, opts;
     Region src[3], dst[3];
 };
 
@@ -548,11 +526,11 @@ TEST(Icons, AreRoundedSquaresOfTheirSize)
     for (int size : {48, 128}) {
         SCOPED_TRACE(size);
         const std::string rel = "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/quorvel.png";
-        Image icon = load(rel);
+        Picture icon = load(rel);
         ASSERT_EQ(icon.w, size);
         ASSERT_EQ(icon.h, size);
-        EXPECT_EQ(alphaDifference(icon, rect(0, 0, 1, 1), 0), "") << "the top left corner";
-        EXPECT_EQ(alphaDifference(icon, rect(size - 1, size - 1, 1, 1), 0), "") << "the bottom right corner";
-        EXPECT_EQ(alphaDifference(icon, rect(size / 2, size / 2, 1, 1), 255), "") << "the middle";
+        EXPECT_EQ(alphaDifference(icon, sdlRect(0, 0, 1, 1), 0), "") << "the top left corner";
+        EXPECT_EQ(alphaDifference(icon, sdlRect(size - 1, size - 1, 1, 1), 0), "") << "the bottom right corner";
+        EXPECT_EQ(alphaDifference(icon, sdlRect(size / 2, size / 2, 1, 1), 255), "") << "the middle";
     }
 }

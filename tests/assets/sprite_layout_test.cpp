@@ -3,13 +3,13 @@
 // The committed sprite sheet against the regions of src/sprites.h, which the
 // program draws from and the generator paints into: every picture fills its
 // region exactly, inside the sheet, and no two pictures share a pixel.
+#include "picture.h"
 #include "pixels.h"
 #include "sprites.h"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,34 +47,6 @@ std::string str(const SheetRegion& r)
            ", " + std::to_string(r.h) + ")";
 }
 
-// The sheet's alpha channel, as SDL_image loads the sheet for the game.
-struct Alpha {
-    std::shared_ptr<SDL_Surface> surface;
-    int w = 0, h = 0;
-    int at(int x, int y) const { return rgbaAt(surface.get(), x, y).a; }
-};
-
-Alpha readSheet()
-{
-    Alpha a;
-    const std::string path = std::string(QUORVEL_SOURCE_DIR) + "/img/game-sprites.png";
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
-        ADD_FAILURE() << path << ": " << IMG_GetError();
-        return a;
-    }
-    a.surface.reset(s, SDL_FreeSurface);
-    a.w = s->w;
-    a.h = s->h;
-    return a;
-}
-
-SDL_Rect frameRect(int x, int y, int w, int h)
-{
-    return SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
-                    static_cast<Uint16>(h)};
-}
-
 bool overlap(const SheetRegion& a, const SheetRegion& b)
 {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -88,7 +60,7 @@ bool inside(const SheetRegion& inner, const SheetRegion& outer)
 
 TEST(SpriteLayout, EveryPictureFillsItsRegionExactly)
 {
-    const Alpha sheet = readSheet();
+    const Picture sheet = loadPicture(std::string(QUORVEL_SOURCE_DIR) + "/img/game-sprites.png");
     ASSERT_GT(sheet.w, 0) << "the sheet did not load";
     for (const Named& p : pictures()) {
         SCOPED_TRACE(p.name + " " + str(p.r));
@@ -100,7 +72,7 @@ TEST(SpriteLayout, EveryPictureFillsItsRegionExactly)
         int x0 = sheet.w, y0 = sheet.h, x1 = -1, y1 = -1;
         for (int y = std::max(0, p.r.y - 1); y < std::min(sheet.h, p.r.y + p.r.h + 1); ++y)
             for (int x = std::max(0, p.r.x - 1); x < std::min(sheet.w, p.r.x + p.r.w + 1); ++x)
-                if (sheet.at(x, y) > 0) {
+                if (sheet.at(x, y).a > 0) {
                     x0 = std::min(x0, x);
                     y0 = std::min(y0, y);
                     x1 = std::max(x1, x);
@@ -111,9 +83,9 @@ TEST(SpriteLayout, EveryPictureFillsItsRegionExactly)
         // Where a visible pixel lies just outside the region, which one.
         const auto transparent = [](int, int) { return 0; };
         const int fx = p.r.x - 1, fy = p.r.y - 1, fw = p.r.w + 2, fh = p.r.h + 2;
-        for (SDL_Rect edge : {frameRect(fx, fy, fw, 1), frameRect(fx, fy + fh - 1, fw, 1),
-                              frameRect(fx, fy, 1, fh), frameRect(fx + fw - 1, fy, 1, fh)})
-            EXPECT_EQ(alphaDifference(sheet.surface.get(), edge, transparent), "")
+        for (SDL_Rect edge : {sdlRect(fx, fy, fw, 1), sdlRect(fx, fy + fh - 1, fw, 1),
+                              sdlRect(fx, fy, 1, fh), sdlRect(fx + fw - 1, fy, 1, fh)})
+            EXPECT_EQ(alphaDifference(sheet.get(), edge, transparent), "")
                 << "the pixels just outside the region";
     }
 }
