@@ -65,13 +65,34 @@ std::map<int, ChannelSettings>& channels()
     return settings;
 }
 
+// A surface or sample the program was handed: live from now on.
+template <typename T>
+T* made(std::unordered_set<const void*>& live, T* p, long& madeCount)
+{
+    if (p != nullptr) {
+        live.insert(p);
+        ++madeCount;
+    }
+    return p;
+}
+
 SDL_Surface* made(SDL_Surface* s)
 {
-    if (s != nullptr) {
-        surfaces().insert(s);
-        ++counts.surfacesMade;
-    }
-    return s;
+    return made(surfaces(), s, counts.surfacesMade);
+}
+
+// A surface or sample the program frees: recorded on request, and no
+// longer live, or a stray free when it was not live.
+void freed(std::unordered_set<const void*>& live, const void* p, long& freedCount)
+{
+    if (recordFrees)
+        frees.push_back({p, Mix_Playing(-1)});
+    if (p == nullptr)
+        return;
+    if (live.erase(p) != 0)
+        ++freedCount;
+    else
+        ++counts.strayFrees;
 }
 
 } // namespace
@@ -234,14 +255,7 @@ SDL_Surface* __wrap_SDL_ConvertSurface(SDL_Surface* s, SDL_PixelFormat* fmt, Uin
 
 void __wrap_SDL_FreeSurface(SDL_Surface* s)
 {
-    if (fake::recordFrees)
-        fake::frees.push_back({s, Mix_Playing(-1)});
-    if (s != nullptr) {
-        if (fake::surfaces().erase(s) != 0)
-            ++fake::counts.surfacesFreed;
-        else
-            ++fake::counts.strayFrees;
-    }
+    fake::freed(fake::surfaces(), s, fake::counts.surfacesFreed);
     __real_SDL_FreeSurface(s);
 }
 
@@ -268,24 +282,12 @@ Mix_Chunk* __wrap_Mix_LoadWAV_RW(SDL_RWops* src, int freesrc)
         SDL_SetError("the test refuses this sample");
         return nullptr;
     }
-    Mix_Chunk* chunk = __real_Mix_LoadWAV_RW(src, freesrc);
-    if (chunk != nullptr) {
-        fake::chunks().insert(chunk);
-        ++fake::counts.chunksMade;
-    }
-    return chunk;
+    return fake::made(fake::chunks(), __real_Mix_LoadWAV_RW(src, freesrc), fake::counts.chunksMade);
 }
 
 void __wrap_Mix_FreeChunk(Mix_Chunk* chunk)
 {
-    if (fake::recordFrees)
-        fake::frees.push_back({chunk, Mix_Playing(-1)});
-    if (chunk != nullptr) {
-        if (fake::chunks().erase(chunk) != 0)
-            ++fake::counts.chunksFreed;
-        else
-            ++fake::counts.strayFrees;
-    }
+    fake::freed(fake::chunks(), chunk, fake::counts.chunksFreed);
     __real_Mix_FreeChunk(chunk);
 }
 
