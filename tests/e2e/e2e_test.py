@@ -16,7 +16,6 @@ Taken from the environment (CTest sets them):
     QUORVEL_SDL_FLAVOUR    the tool that tells which SDL 1.2 the program loads
 """
 
-import functools
 import os
 import shutil
 import sys
@@ -110,18 +109,13 @@ def quit_from_first_menu(c):
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
 
 
-@functools.lru_cache(maxsize=None)
-def court():
-    return e2e.court_screen(pics)
-
-
 def start_game(c, label):
     """Return, held from the menu until the first frames of the game show:
     the court, paddles and ball at their start places and the faceoff label,
     which last until the serve 3.6 s into the game. The screen is watched
     from the moment Return goes down (what it should show worked out
     before), so that a busy machine still sees them."""
-    expected = court()
+    expected = e2e.court_screen(pics)
     shot = c.q.wait_screen(expected, 20, c.shot(label), hold="Return")
     expect_equal(c.q.lines().count(EXITING_MENU), c.q.lines().count(SHOWING),
                  "menus left when the game showed")

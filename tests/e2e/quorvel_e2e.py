@@ -15,7 +15,6 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import blackbox  # noqa: E402
-from blackbox import read_png  # noqa: E402
 
 # ---------------------------------------------------------------------------
 # Expected screens: lists of (x, y, (r, g, b), tolerance) that must be on
@@ -35,7 +34,7 @@ class Pictures:
 
     def __getitem__(self, name):
         if name not in self._cache:
-            self._cache[name] = read_png(os.path.join(self.dir, name))
+            self._cache[name] = blackbox.read_png(os.path.join(self.dir, name))
         return self._cache[name]
 
 
@@ -176,7 +175,7 @@ class Quorvel(blackbox.Program):
         try:
             return self.holding(hold, showing, timeout, step=0.1)
         except AssertionError as e:
-            shot = read_png(path) if os.path.exists(path) else None
+            shot = blackbox.read_png(path) if os.path.exists(path) else None
             detail = mismatches(shot, expected, self.origin) if shot else "no screenshot"
             raise AssertionError("%s; last screenshot %s: %s wrong" % (e, path, detail))
 

@@ -2,13 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "proc.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>

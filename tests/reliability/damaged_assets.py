@@ -121,7 +121,6 @@ CASES.append(("img/menu.png", "1x1 picture", replace_with(png(1, 1)), 0, WHOLE_R
 CASES.append(("img/game.png", "1x1 picture", replace_with(png(1, 1)), 0, WHOLE_RUN))
 
 
-
 def matches(lines, expected):
     if len(lines) != len(expected):
         return False
