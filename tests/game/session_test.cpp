@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,15 +84,6 @@ const Cue& cueFor(int frame)
         if (c.from <= frame)
             cue = &c;
     return *cue;
-}
-
-std::vector<std::string> readLines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 void writeLines(const std::string& path, const std::vector<std::string>& lines)
@@ -215,7 +205,7 @@ TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
         writeLines(expectedPath, trace);
         std::printf("wrote %s (%zu lines)\n", expectedPath.c_str(), trace.size());
     } else {
-        std::vector<std::string> expected = readLines(expectedPath);
+        std::vector<std::string> expected = splitLines(readFile(expectedPath));
         size_t i = 0;
         while (i < trace.size() && i < expected.size() && trace[i] == expected[i])
             ++i;

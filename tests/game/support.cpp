@@ -10,7 +10,6 @@
 
 #include "game.h"
 #include "init.h"
-#include "startup.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
