@@ -239,20 +239,6 @@ ChildResult runChild(const ChildSetup& setup, const std::function<void()>& body,
     return r;
 }
 
-ChildResult runInChild(const std::map<std::string, std::string>& env, const std::string& cwd,
-                       const std::function<int()>& body)
-{
-    std::vector<Failure> failures;
-    ChildResult r = run({.env = env, .cwd = cwd}, body, failures, std::source_location::current());
-    addFailures(failures);
-    return r;
-}
-
-ChildResult runInChild(const std::string& cwd, const std::function<int()>& body)
-{
-    return runInChild({}, cwd, body);
-}
-
 namespace {
 
 // Every folder made here goes when the test process ends, and only then:

@@ -62,13 +62,6 @@ struct ChildResult {
 ChildResult runChild(const ChildSetup& setup, const std::function<void()>& body,
                      std::source_location where = std::source_location::current());
 
-// The older form: body's result becomes the child's exit status, and the
-// test compares r.status itself. Failed checks inside body are reported as
-// with runChild; nothing else is. Prefer runChild.
-ChildResult runInChild(const std::map<std::string, std::string>& env, const std::string& cwd,
-                       const std::function<int()>& body);
-ChildResult runInChild(const std::string& cwd, const std::function<int()>& body);
-
 // The whole of a file, byte for byte; "" when it cannot be read.
 std::string readFile(const std::string& path);
 

@@ -21,7 +21,7 @@
 #include "startup.h"
 
 // The fixture folder (the tests' working directory). A fresh empty folder
-// comes from makeTempDir, and runInChild runs a piece of a test in a child
+// comes from makeTempDir, and runChild runs a piece of a test in a child
 // process with its output captured (child.h).
 std::string fixtureDir();
 

@@ -165,19 +165,4 @@ TEST(ChildProcess, EndingOutputAndSettings)
     EXPECT_EQ(killed.status, -1) << "a killed child has no exit status";
 }
 
-TEST(ChildProcess, OlderFormReportsChecksAndKeepsTheStatus)
-{
-    ChildResult r;
-    std::vector<testing::TestPartResult> seen = failuresOf([&] {
-        r = runInChild({}, "", [] {
-            EXPECT_EQ(40, 41) << "seen in the older form";
-            return 6;
-        });
-    });
-    EXPECT_EQ(r.status, 6) << "the body's result is the exit status";
-    ASSERT_EQ(seen.size(), 1u) << describe(seen);
-    EXPECT_NE(std::string(seen[0].message()).find("seen in the older form"), std::string::npos)
-        << seen[0].message();
-}
-
 } // namespace
