@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "child.h"
+#include "reap.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <exception>
 #include <filesystem>
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,28 +110,6 @@ bool readReport(const std::string& path, std::vector<Failure>& failures)
     return returned;
 }
 
-// Waits for the child, killing it at the deadline; false if it was killed.
-bool waitForChild(pid_t pid, int timeoutSeconds, int& wstatus)
-{
-    int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (fd >= 0) {
-        pollfd p = {fd, POLLIN, 0};
-        int ready;
-        do
-            ready = poll(&p, 1, timeoutSeconds * 1000);
-        while (ready < 0 && errno == EINTR);
-        close(fd);
-        if (ready == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
-            return false;
-        }
-    }
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
-    return true;
-}
-
 ChildResult run(const ChildSetup& setup, const std::function<int()>& body,
                 std::vector<Failure>& failures, const std::source_location& where)
 {
@@ -182,7 +159,7 @@ ChildResult run(const ChildSetup& setup, const std::function<int()>& body,
         return result;
     }
     int wstatus = 0;
-    result.timedOut = !waitForChild(pid, setup.timeoutSeconds, wstatus);
+    result.timedOut = !reapChild(pid, std::chrono::seconds(setup.timeoutSeconds), wstatus);
     if (WIFEXITED(wstatus))
         result.status = WEXITSTATUS(wstatus);
     else if (WIFSIGNALED(wstatus))
@@ -237,66 +214,4 @@ ChildResult runChild(const ChildSetup& setup, const std::function<void()>& body,
             << "the child " << r.ending() << " before its body returned; it printed:\n"
             << r.output;
     return r;
-}
-
-namespace {
-
-// Every folder made here goes when the test process ends, and only then:
-// a child that ends with exit() runs this too, and must leave them alone.
-struct TempDirs {
-    std::vector<std::string> made;
-    pid_t owner = getpid();
-    ~TempDirs()
-    {
-        if (getpid() != owner)
-            return;
-        for (const std::string& dir : made) {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir, ignored);
-        }
-    }
-};
-TempDirs tempDirs;
-
-} // namespace
-
-std::string readFile(const std::string& path)
-{
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-std::string makeTempDir()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/quorvel-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) == nullptr)
-        std::abort();
-    tempDirs.made.push_back(buf.data());
-    return buf.data();
-}
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "files.h" // readFile, makeTempDir, splitLines: the runner's own, and its users'
+
 // The value that unsets a variable in a child's env.
 extern const char* const kUnset;
 
@@ -61,12 +63,3 @@ struct ChildResult {
 // it ended and what it printed.
 ChildResult runChild(const ChildSetup& setup, const std::function<void()>& body,
                      std::source_location where = std::source_location::current());
-
-// The whole of a file, byte for byte; "" when it cannot be read.
-std::string readFile(const std::string& path);
-
-// A fresh empty folder under the system's temporary folder, removed with
-// everything in it when the test process ends.
-std::string makeTempDir();
-
-std::vector<std::string> splitLines(const std::string& text);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "paths.h"
 #include "proc.h"
 
@@ -202,16 +203,18 @@ TEST_F(DebPackage, ContentsAreTheUsrInstallOwnedByRoot)
     std::set<std::string> listed;
     for (const auto& e : contents()) {
         SCOPED_TRACE(e.path);
-        EXPECT_EQ(e.owner, "root/root");
-        EXPECT_TRUE(e.path == "/usr" || e.path.rfind("/usr/", 0) == 0);
-        EXPECT_EQ(e.path.find("_CPack_Packages"), std::string::npos);
+        EXPECT_EQ(e.owner, "root/root") << "the owner of " << e.path;
+        EXPECT_TRUE(e.path == "/usr" || e.path.rfind("/usr/", 0) == 0) << e.path << " lies outside /usr";
+        EXPECT_EQ(e.path.find("_CPack_Packages"), std::string::npos)
+            << e.path << " names CPack's staging folder";
         char kind = e.mode.empty() ? '?' : e.mode[0];
         if (kind == 'd')
-            EXPECT_EQ(e.mode, "drwxr-xr-x");
+            EXPECT_EQ(e.mode, "drwxr-xr-x") << "the mode of the folder " << e.path;
         else if (kind == '-')
-            EXPECT_TRUE(e.mode == "-rw-r--r--" || e.mode == "-rwxr-xr-x") << e.mode;
+            EXPECT_TRUE(e.mode == "-rw-r--r--" || e.mode == "-rwxr-xr-x")
+                << "the mode of " << e.path << " is " << e.mode;
         else
-            EXPECT_EQ(e.path, fontInPackage) << "only the font is a link";
+            EXPECT_EQ(e.path, fontInPackage) << "only the font is a link; this one is " << e.mode;
         listed.insert(e.path);
     }
     listed.erase("/usr");
@@ -219,7 +222,8 @@ TEST_F(DebPackage, ContentsAreTheUsrInstallOwnedByRoot)
     installed.erase("/usr");
     EXPECT_TRUE(installed.erase(fontNotice)) << "the /usr install has no " << fontNotice;
     installed.insert(debOnly.begin(), debOnly.end());
-    EXPECT_EQ(listed, installed);
+    EXPECT_EQ(listed, installed)
+        << "the package's paths against the /usr install's, less the font's notice, with the lintian overrides";
 }
 
 TEST_F(DebPackage, ScoreFontIsALinkToFontsPcsFile)
@@ -231,10 +235,12 @@ TEST_F(DebPackage, ScoreFontIsALinkToFontsPcsFile)
     ASSERT_FALSE(target.empty()) << "the font is not a link";
     EXPECT_NE(target[0], '/') << "links inside /usr are relative";
     fs::path resolved = (fs::path(fontInPackage).parent_path() / target).lexically_normal();
-    EXPECT_EQ(resolved, systemFont);
+    EXPECT_EQ(resolved, systemFont) << "where the link " << target << " leads";
     // The file fonts-pc ships there is the font the game is tested with.
-    EXPECT_EQ(trim(run({"dpkg", "-S", systemFont}).out), std::string("fonts-pc: ") + systemFont);
-    EXPECT_TRUE(readFile(systemFont) == readFile(paths::source / "img/hyperfont.ttf"));
+    EXPECT_EQ(trim(run({"dpkg", "-S", systemFont}).out), std::string("fonts-pc: ") + systemFont)
+        << "the package dpkg -S names for the font";
+    EXPECT_EQ(fileDifference(systemFont, paths::source / "img/hyperfont.ttf"), "")
+        << "fonts-pc's font against the repository's";
 }
 
 TEST_F(DebPackage, UnpackedFilesAreTheUsrInstallsWithTheProgramStripped)
@@ -248,20 +254,20 @@ TEST_F(DebPackage, UnpackedFilesAreTheUsrInstallsWithTheProgramStripped)
         fs::path ours = *unpacked / fs::path(path).relative_path();
         SCOPED_TRACE(path);
         if (path == "/usr/lib/games/quorvel/quorvel") {
-            EXPECT_NE(run({"file", "-b", ours.string()}).out.find(", stripped"),
-                      std::string::npos);
+            std::string kind = run({"file", "-b", ours.string()}).out;
+            EXPECT_NE(kind.find(", stripped"), std::string::npos) << "file -b says: " << kind;
             continue;
         }
         // The same bytes: the desktop entry and the man page name /usr, not
         // the folder CPack staged the package in.
-        EXPECT_TRUE(readFile(ours) == readFile(entry.path()));
+        EXPECT_EQ(fileDifference(ours, entry.path()), "") << "the package's file against the install's";
     }
 }
 
 TEST_F(DebPackage, Md5sumsMatchTheUnpackedFiles)
 {
     fs::path sums = *unpacked / "DEBIAN/md5sums";
-    ASSERT_TRUE(fs::exists(sums));
+    ASSERT_TRUE(fs::exists(sums)) << "the package has no md5sums: " << sums;
     RunResult check = run({"md5sum", "--check", "--strict", "--quiet", sums.string()},
                           {{}, unpacked->string()});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
@@ -269,7 +275,8 @@ TEST_F(DebPackage, Md5sumsMatchTheUnpackedFiles)
     size_t files = 0;
     for (const auto& e : contents())
         files += !e.mode.empty() && e.mode[0] == '-';
-    EXPECT_EQ(splitLines(readFile(sums)).size(), files);
+    EXPECT_EQ(splitLines(readFile(sums)).size(), files)
+        << "lines of " << sums << " against the regular files dpkg-deb -c lists";
 }
 
 namespace {
@@ -391,8 +398,9 @@ TEST_F(DebPackage, CopyrightFileIsMachineReadableWithEveryLicencesFullText)
     std::vector<Paragraph> all = paragraphs(readFile(path));
     ASSERT_GE(all.size(), 2u) << path << " is missing or has no paragraphs";
     EXPECT_EQ(all[0]["Format"],
-              "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
-    EXPECT_EQ(all[0]["Upstream-Name"], "quorvel");
+              "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        << "the header paragraph's Format";
+    EXPECT_EQ(all[0]["Upstream-Name"], "quorvel") << "the header paragraph's Upstream-Name";
 
     std::map<std::string, std::string> licenceOf;  // Files pattern to licence
     std::map<std::string, std::string> texts;       // licence to its full text
@@ -409,9 +417,9 @@ TEST_F(DebPackage, CopyrightFileIsMachineReadableWithEveryLicencesFullText)
         }
     }
     // The last Files paragraph that matches a file holds; "*" comes first.
-    EXPECT_EQ(all[1]["Files"], "*");
-    EXPECT_EQ(licenceOf["*"], "Zlib");
-    EXPECT_EQ(licenceOf["img/hyperfont.ttf"], "CC-BY-SA-4.0");
+    EXPECT_EQ(all[1]["Files"], "*") << "the first Files paragraph's pattern";
+    EXPECT_EQ(licenceOf["*"], "Zlib") << "the licence of Files: *";
+    EXPECT_EQ(licenceOf["img/hyperfont.ttf"], "CC-BY-SA-4.0") << "the licence of the font";
     for (const auto& [pattern, licence] : licenceOf) {
         if (pattern != "*") {
             EXPECT_TRUE(fs::exists(paths::source / pattern)) << "no such file: " << pattern;
@@ -439,7 +447,7 @@ TEST_F(DebPackage, CopyrightFileIsMachineReadableWithEveryLicencesFullText)
 TEST_F(DebPackage, ChangelogsNewestEntryIsThisVersionAndTheMetainfosRelease)
 {
     fs::path gz = *unpacked / "usr/share/doc/quorvel/changelog.gz";
-    ASSERT_TRUE(fs::exists(gz));
+    ASSERT_TRUE(fs::exists(gz)) << "the package has no " << gz;
     fs::path plain = makeTempDir() + "/changelog";
     RunResult unzip = run({"sh", "-c", "gzip -dc \"$1\" > \"$2\"", "sh", gz.string(), plain.string()});
     ASSERT_EQ(unzip.status, 0) << unzip.err;
@@ -447,9 +455,10 @@ TEST_F(DebPackage, ChangelogsNewestEntryIsThisVersionAndTheMetainfosRelease)
     ASSERT_EQ(parsed.status, 0) << parsed.err;
     fs::remove_all(plain.parent_path());
     Paragraph entry = paragraphs(parsed.out).at(0);
-    EXPECT_EQ(entry["Source"], "quorvel");
-    EXPECT_EQ(entry["Version"], paths::version);
-    EXPECT_EQ(entry["Maintainer"], field("Maintainer"));
+    EXPECT_EQ(entry["Source"], "quorvel") << "the newest changelog entry's Source";
+    EXPECT_EQ(entry["Version"], paths::version) << "the newest changelog entry's Version";
+    EXPECT_EQ(entry["Maintainer"], field("Maintainer"))
+        << "the newest changelog entry's Maintainer against the control field";
 
     // The metainfo's newest release is the same version, on the same day.
     std::string metainfo = readFile(*unpacked / "usr/share/metainfo" / (paths::appId() + ".metainfo.xml"));

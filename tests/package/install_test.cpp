@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ios>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
 
+#include "files.h"
 #include "paths.h"
 #include "proc.h"
 
@@ -112,19 +114,25 @@ TEST(InstalledTree, PutsEachFileWhereDebiansGamesGoWithItsMode)
         for (const auto& c : cases) {
             fs::path path = tree / c.path;
             SCOPED_TRACE(path.string());
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
-            EXPECT_EQ(mode(path), c.mode);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)))
+                << path << " is no regular file (missing, a link or a folder)";
+            EXPECT_EQ(mode(path), c.mode) << "the mode of " << path << ", in octal " << std::oct
+                                          << mode(path) << " against " << c.mode;
         }
         for (const auto& name : {"share/applications/" + desktopName(),
                                  "share/metainfo/" + paths::appId() + ".metainfo.xml"}) {
             SCOPED_TRACE((tree / name).string());
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(tree / name)));
-            EXPECT_EQ(mode(tree / name), 0644u);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(tree / name)))
+                << tree / name << " is no regular file (missing, a link or a folder)";
+            EXPECT_EQ(mode(tree / name), 0644u)
+                << "the mode of " << tree / name << ", in octal " << std::oct << mode(tree / name);
         }
         for (const char* dir : {"games", "lib/games/quorvel", "share/games/quorvel/img",
                                 "share/games/quorvel/snd", "share/applications", "share/man/man6",
                                 "share/doc/quorvel"})
-            EXPECT_EQ(mode(tree / dir), 0755u) << tree / dir;
+            EXPECT_EQ(mode(tree / dir), 0755u)
+                << "the mode of the folder " << tree / dir << ", in octal " << std::oct
+                << mode(tree / dir);
     }
 }
 
@@ -132,13 +140,13 @@ TEST(InstalledTree, DataFoldersHoldExactlyTheRepositorysFiles)
 {
     for (const char* folder : {"img", "snd"}) {
         std::set<std::string> ours = filesBelow(paths::source / folder);
-        ASSERT_FALSE(ours.empty()) << folder;
+        ASSERT_FALSE(ours.empty()) << "no files in the repository's " << paths::source / folder;
         for (const auto& prefix : prefixes) {
             fs::path installed = paths::tree(prefix) / "share/games/quorvel" / folder;
             EXPECT_EQ(filesBelow(installed), ours) << installed;
             for (const auto& name : ours)
-                EXPECT_TRUE(readFile(installed / name) == readFile(paths::source / folder / name))
-                    << installed / name << " differs from the repository's";
+                EXPECT_EQ(fileDifference(installed / name, paths::source / folder / name), "")
+                    << "the installed file against the repository's";
         }
     }
 }
@@ -149,11 +157,15 @@ TEST(InstalledTree, ObjectModulesAreTheBuildsRelocatableObjects)
         fs::path dir = paths::tree(prefix) / "lib/games/quorvel";
         for (const char* name : {"game.o", "main.o"}) {
             SCOPED_TRACE((dir / name).string());
-            EXPECT_EQ(elfType(dir / name), 1);
-            EXPECT_TRUE(readFile(dir / name) == readFile(paths::build / "modules" / name));
+            EXPECT_EQ(elfType(dir / name), 1)
+                << "the ELF type of " << dir / name << " (1 relocatable, -1 no ELF file)";
+            EXPECT_EQ(fileDifference(dir / name, paths::build / "modules" / name), "")
+                << "the installed object against the build's";
         }
         int program = elfType(dir / "quorvel");
-        EXPECT_TRUE(program == 2 || program == 3) << "e_type " << program;
+        EXPECT_TRUE(program == 2 || program == 3)
+            << "the ELF type of " << dir / "quorvel" << " is " << program
+            << ", neither an executable (2) nor a PIE (3)";
     }
 }
 
@@ -161,13 +173,14 @@ TEST(InstalledTree, LauncherIsOneShScriptForEveryPrefixAndNamesNoFolder)
 {
     std::string usr = readFile(paths::tree("/usr") / "games/quorvel");
     std::string local = readFile(paths::tree("/usr/local") / "games/quorvel");
-    EXPECT_EQ(usr, local);
-    EXPECT_EQ(usr.rfind("#!/bin/sh\n", 0), 0u);
-    EXPECT_EQ(usr.find(paths::installs.string()), std::string::npos);
-    EXPECT_EQ(usr.find("/usr"), std::string::npos);
-    EXPECT_NE(usr.find("exec "), std::string::npos);
+    EXPECT_EQ(bytesDifference(usr, local), "") << "the /usr launcher against the /usr/local one";
+    EXPECT_EQ(usr.rfind("#!/bin/sh\n", 0), 0u) << "the launcher's first line: " << usr.substr(0, usr.find('\n'));
+    EXPECT_EQ(usr.find(paths::installs.string()), std::string::npos)
+        << "the launcher names the staging folder " << paths::installs << ":\n" << usr;
+    EXPECT_EQ(usr.find("/usr"), std::string::npos) << "the launcher names /usr:\n" << usr;
+    EXPECT_NE(usr.find("exec "), std::string::npos) << "the launcher does not exec the program:\n" << usr;
     RunResult syntax = run({"sh", "-n", (paths::tree("/usr") / "games/quorvel").string()});
-    EXPECT_EQ(syntax.status, 0) << syntax.err;
+    EXPECT_EQ(syntax.status, 0) << "sh -n of the launcher: " << syntax.err;
 }
 
 TEST(InstalledTree, DesktopEntryValidatesAndStartsThePrefixsLauncher)
@@ -177,17 +190,22 @@ TEST(InstalledTree, DesktopEntryValidatesAndStartsThePrefixsLauncher)
         fs::path path = paths::tree(prefix) / "share/applications" / desktopName();
         SCOPED_TRACE(path.string());
         RunResult check = run({"desktop-file-validate", path.string()});
-        EXPECT_EQ(check.status, 0);
-        EXPECT_EQ(check.out + check.err, "");
+        EXPECT_EQ(check.status, 0) << "desktop-file-validate's status; it said: " << check.out << check.err;
+        EXPECT_EQ(check.out + check.err, "") << "what desktop-file-validate said";
 
         std::string text = readFile(path);
-        EXPECT_EQ(desktopValue(text, "Type"), "Application");
-        EXPECT_EQ(desktopValue(text, "Exec"), prefix + "/games/quorvel");
-        EXPECT_EQ(desktopValue(text, "TryExec"), prefix + "/games/quorvel");
-        EXPECT_EQ(desktopValue(text, "Categories"), "Game;ArcadeGame;");
-        EXPECT_EQ(desktopValue(text, "Icon"), "quorvel");
-        EXPECT_EQ(desktopValue(text, "Terminal"), "false");
-        EXPECT_EQ(text.find(paths::installs.string()), std::string::npos);
+        const std::pair<std::string, std::string> keys[] = {
+            {"Type", "Application"},
+            {"Exec", prefix + "/games/quorvel"},
+            {"TryExec", prefix + "/games/quorvel"},
+            {"Categories", "Game;ArcadeGame;"},
+            {"Icon", "quorvel"},
+            {"Terminal", "false"},
+        };
+        for (const auto& [key, value] : keys)
+            EXPECT_EQ(desktopValue(text, key), value) << "the entry's " << key << "=";
+        EXPECT_EQ(text.find(paths::installs.string()), std::string::npos)
+            << "the entry names the staging folder " << paths::installs << ":\n" << text;
     }
 }
 
@@ -198,12 +216,14 @@ TEST(InstalledTree, IconsAreTheGeneratorsHicolorPngsAtTheirSizes)
                           "/apps/quorvel.png";
         std::string ours = readFile(paths::source / dir);
         ASSERT_GE(ours.size(), 24u) << "the asset generator's " << dir << " is missing";
-        EXPECT_EQ(ours.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
-        EXPECT_EQ(ours.compare(12, 4, "IHDR"), 0);
-        EXPECT_EQ(bigEndian32(ours, 16), size);
-        EXPECT_EQ(bigEndian32(ours, 20), size);
+        EXPECT_EQ(ours.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0)
+            << dir << " does not start as a PNG file: " << bytesDifference(ours.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        EXPECT_EQ(ours.compare(12, 4, "IHDR"), 0) << dir << ": the first chunk is " << ours.substr(12, 4);
+        EXPECT_EQ(bigEndian32(ours, 16), size) << dir << ": the width in its header";
+        EXPECT_EQ(bigEndian32(ours, 20), size) << dir << ": the height in its header";
         for (const auto& prefix : prefixes)
-            EXPECT_TRUE(readFile(paths::tree(prefix) / "share" / dir) == ours) << prefix << " " << dir;
+            EXPECT_EQ(fileDifference(paths::tree(prefix) / "share" / dir, paths::source / dir), "")
+                << "the installed icon against the generator's";
     }
 }
 
@@ -231,17 +251,21 @@ TEST(InstalledTree, MetainfoValidatesAndNamesTheDesktopEntry)
         }
 
         std::string text = readFile(path);
-        EXPECT_NE(text.find("<id>" + paths::appId() + "</id>"), std::string::npos);
+        // The desktop entry it names is in each tree with the id's name
+        // (PutsEachFileWhereDebiansGamesGoWithItsMode).
+        EXPECT_NE(text.find("<id>" + paths::appId() + "</id>"), std::string::npos)
+            << "no <id>" << paths::appId() << "</id> in\n" << text;
         EXPECT_NE(text.find("<launchable type=\"desktop-id\">" + desktopName() + "</launchable>"),
-                  std::string::npos);
-        EXPECT_TRUE(fs::exists(paths::tree(prefix) / "share/applications" / desktopName()));
+                  std::string::npos)
+            << "no launchable " << desktopName() << " in\n" << text;
 
         // The screenshots are the README's pictures of the source tree.
         int images = 0;
         for (auto at = text.find("<image"); at != std::string::npos;
              at = text.find("<image", at + 1)) {
             auto open = text.find('>', at), close = text.find("</image>", at);
-            ASSERT_TRUE(open != std::string::npos && close != std::string::npos);
+            ASSERT_TRUE(open != std::string::npos && close != std::string::npos)
+                << "an <image> without its end: " << text.substr(at, 200);
             std::string url = text.substr(open + 1, close - open - 1);
             EXPECT_TRUE(fs::is_regular_file(paths::source / "docs/screenshots" /
                                             fs::path(url).filename()))
@@ -268,7 +292,7 @@ TEST(InstalledTree, ManPageIsSectionSixAndNamesThePrefixsFiles)
         fs::path path = paths::tree(prefix) / "share/man/man6/quorvel.6.gz";
         SCOPED_TRACE(path.string());
         std::string page = gunzip(path);
-        ASSERT_FALSE(page.empty());
+        ASSERT_FALSE(page.empty()) << "gzip -dc gave nothing: missing or empty";
         // The first line that is not a comment heads the page.
         std::string head = "(none)";
         for (const auto& line : splitLines(page))
@@ -277,15 +301,19 @@ TEST(InstalledTree, ManPageIsSectionSixAndNamesThePrefixsFiles)
                 break;
             }
         EXPECT_EQ(head.rfind(".TH QUORVEL 6 ", 0), 0u) << "the page starts with " << head;
-        EXPECT_NE(page.find(prefix + "/games/quorvel\n"), std::string::npos);
-        EXPECT_NE(page.find(prefix + "/share/games/quorvel/img/\n"), std::string::npos);
-        EXPECT_EQ(page.find(paths::installs.string()), std::string::npos);
+        EXPECT_NE(page.find(prefix + "/games/quorvel\n"), std::string::npos)
+            << "the page never names the command " << prefix << "/games/quorvel on a line's end";
+        EXPECT_NE(page.find(prefix + "/share/games/quorvel/img/\n"), std::string::npos)
+            << "the page never names the data folder " << prefix << "/share/games/quorvel/img/";
+        EXPECT_EQ(page.find(paths::installs.string()), std::string::npos)
+            << "the page names the staging folder " << paths::installs;
 
         RunResult name = run({"lexgrog", path.string()});
-        EXPECT_NE(name.out.find("\"quorvel - "), std::string::npos) << name.out << name.err;
+        EXPECT_NE(name.out.find("\"quorvel - "), std::string::npos)
+            << "lexgrog finds no NAME line \"quorvel - ...\": " << name.out << name.err;
         RunResult render = run({"sh", "-c", "gzip -dc \"$1\" | groff -man -Tutf8 -ww -z", "sh",
                                 path.string()});
-        EXPECT_EQ(render.status, 0);
-        EXPECT_EQ(render.err, "");
+        EXPECT_EQ(render.status, 0) << "groff's status; it said: " << render.err;
+        EXPECT_EQ(render.err, "") << "groff's warnings";
     }
 }

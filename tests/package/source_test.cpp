@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "paths.h"
 #include "proc.h"
+#include "sdl_flavour.h"
 
 namespace fs = std::filesystem;
 
@@ -145,7 +147,8 @@ TEST(SourceRelease, IsOneFolderNamedAfterTheVersion)
     for (const auto& entry : fs::directory_iterator(paths::sourceReleaseDir))
         if (entry.is_regular_file())
             tarballs.push_back(entry.path().filename().string());
-    EXPECT_EQ(tarballs, std::vector<std::string>{releaseName + ".tar.gz"});
+    EXPECT_EQ(tarballs, std::vector<std::string>{releaseName + ".tar.gz"})
+        << "the files CPack left in " << paths::sourceReleaseDir;
     for (const auto& entry : releaseEntries())
         EXPECT_EQ(entry.rfind(releaseName + "/", 0), 0u) << entry << " lies outside " << releaseName;
 }
@@ -172,13 +175,14 @@ TEST(SourceRelease, HoldsExactlyTheSourceTreesFiles)
 TEST(SourceRelease, UnpackedAwayFromAnyCheckoutPassesTheQuickSuite)
 {
     // A whole build and suite run of its own: only when asked for, and once
-    // a run, in the pass against the system's libraries.
+    // a run, in the pass against classic SDL 1.2 (the sanitizer pass leaves
+    // it out).
     const char* asked = std::getenv("QUORVEL_RELEASE_CHECK");
     if (asked == nullptr || *asked == '\0')
         GTEST_SKIP() << "set QUORVEL_RELEASE_CHECK=1 to build and test the unpacked release";
-    const char* preload = std::getenv("LD_LIBRARY_PATH");
-    if (preload != nullptr && *preload != '\0')
-        GTEST_SKIP() << "checked in the pass without LD_LIBRARY_PATH (here " << preload << ")";
+    if (sdlIsCompat())
+        GTEST_SKIP() << "checked in the pass against classic SDL 1.2; this one runs on "
+                     << sdlFlavour();
 
     // An empty folder with no checkout and no ../shared beside it.
     fs::path folder = makeTempDir();
@@ -186,7 +190,7 @@ TEST(SourceRelease, UnpackedAwayFromAnyCheckoutPassesTheQuickSuite)
     ASSERT_EQ(unpack.status, 0) << unpack.err;
     fs::path tree = folder / releaseName;
     ASSERT_TRUE(fs::is_directory(tree)) << tree;
-    ASSERT_FALSE(fs::exists(folder / "shared"));
+    ASSERT_FALSE(fs::exists(folder / "shared")) << "the release unpacked a shared/ beside " << tree;
 
     // The inner run leaves its own release check out.
     RunResult suite = run({"./tools/test", "--quick"},
