@@ -4,20 +4,9 @@
 """Starts the real program for black-box tests, in an X server of its own
 (Xvfb) or with none, and watches it the way a player does: key presses
 through xdotool, pictures through ImageMagick's import, standard output from
-a file. The one launcher of every black-box test: the end-to-end tests, the
-damaged-assets and leak checks and tools/screenshots import it; tests in
-other languages use its command line.
-
-    blackbox.py run [--no-display] [--display-file FILE] [--env NAME=VALUE]...
-                    -- PROGRAM [ARG...]
-        Starts an X server on a free display number (unless --no-display),
-        writes its name (":N") and a newline to FILE once it takes clients,
-        then runs PROGRAM there with SDL_VIDEODRIVER=x11 and
-        SDL_AUDIODRIVER=dummy and the variables given (an empty VALUE unsets
-        NAME), its standard streams this command's own. Ends with PROGRAM's
-        exit status (128 + N after signal N), or 125 when the X server does
-        not start. On SIGTERM, or when this command dies, PROGRAM and the
-        server go too.
+a file. The one launcher of every black-box test: the end-to-end and
+installed-launcher tests, the damaged-assets and leak checks and
+tools/screenshots import it.
 
     blackbox.py sdl
         Prints which SDL 1.2 the programs here load, "classic" (1.2.15) or
@@ -448,60 +437,12 @@ class Program:
 USAGE = __doc__.split("\n\n", 1)[1].split("Standard library only.")[0].rstrip()
 
 
-def _run_command(args):
-    display = True
-    display_file = None
-    env_changes = {}
-    while args and args[0] != "--":
-        opt = args.pop(0)
-        if opt == "--no-display":
-            display = False
-        elif opt == "--display-file" and args:
-            display_file = args.pop(0)
-        elif opt == "--env" and args and "=" in args[0]:
-            name, value = args.pop(0).split("=", 1)
-            env_changes[name] = value if value else None
-        else:
-            return _usage("unknown option or missing value: " + opt)
-    if not args or len(args) < 2:
-        return _usage("no program after --")
-    argv = args[1:]
-
-    stopping = []
-    signal.signal(signal.SIGTERM, lambda *_: stopping.append(True))
-    signal.signal(signal.SIGINT, lambda *_: stopping.append(True))
-    xvfb = None
-    try:
-        if display:
-            try:
-                xvfb = Xvfb()
-            except RuntimeError as e:
-                print("blackbox: %s" % e, file=sys.stderr)
-                return 125
-        if display_file:
-            part = display_file + ".part"
-            with open(part, "w") as f:
-                f.write((xvfb.name if xvfb else "") + "\n")
-            os.rename(part, display_file)
-        prog = Program(argv[0], os.getcwd(), xvfb, env_changes, args=argv[1:], inherit=True)
-        while prog.proc.poll() is None and not stopping:
-            time.sleep(0.05)
-        prog.stop()
-        status = prog.proc.returncode
-        return 128 - status if status < 0 else status
-    finally:
-        if xvfb:
-            xvfb.stop()
-
-
 def _usage(problem):
     print("blackbox: %s\n\n%s" % (problem, USAGE), file=sys.stderr)
     return 2
 
 
 def main(argv):
-    if len(argv) >= 2 and argv[1] == "run":
-        return _run_command(argv[2:])
     if len(argv) == 2 and argv[1] == "sdl":
         print(sdl_flavour())
         return 0
