@@ -9,6 +9,7 @@ Standard library only.
 """
 
 import os
+import re
 import sys
 import time
 
@@ -83,18 +84,56 @@ def menu_screen(pics, entry):
             + region(opts, 0, MENU_STRIP_Y[entry], opts.width, h, 63, MENU_PLACE_Y[entry]))
 
 
-# Sprite-sheet regions and start places of a game.
-LEFT_PADDLE = (1, 1, 11, 50)
-RIGHT_PADDLE = (25, 1, 11, 50)
+# ---------------------------------------------------------------------------
+# The sprite sheet's regions, read from src/sprites.h, which the program
+# draws from and the generator paints into.
+
+SOURCE_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+_REGION = re.compile(r"^inline constexpr SheetRegion (\w+) = \{\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)\s*\};")
+_NUMBER = re.compile(r"^inline constexpr int (\w+) = (\d+);")
+
+
+def read_sprites(path=os.path.join(SOURCE_ROOT, "src", "sprites.h")):
+    """Every region of the sheet, (x, y, w, h) by its name in sprites.h, and
+    every whole number named there."""
+    regions, numbers = {}, {}
+    with open(path) as f:
+        for line in f:
+            m = _REGION.match(line)
+            if m:
+                regions[m.group(1)] = tuple(int(v) for v in m.groups()[1:])
+            m = _NUMBER.match(line)
+            if m:
+                numbers[m.group(1)] = int(m.group(2))
+    for name in ("leftPaddleClip", "rightPaddleClip", "firstBallClip", "wideFaceoffLabel",
+                 "gameOverTile", "gameOverBanner", "leftWinnerBanner", "rightWinnerBanner"):
+        if name not in regions:
+            raise RuntimeError("%s names no region %s" % (path, name))
+    if "ballStylePitch" not in numbers:
+        raise RuntimeError("%s names no ballStylePitch" % path)
+    return regions, numbers
+
+
+SHEET, SHEET_NUMBERS = read_sprites()
+PADDLES = (SHEET["leftPaddleClip"], SHEET["rightPaddleClip"])
+
+# Where a game draws: the paddles' columns and start row, the ball's start,
+# both score texts (whatever their width), and the faceoff label centred on
+# x = 160 with its bottom edge on y = 238.
 PADDLE_X = (1, 307)
 PADDLE_START_Y = 95
 BALL_START = (154, 114)
-WIDE_FACEOFF = (1, 127, 139, 27)
-SCORES_AREA = (96, 0, 128, 24)  # both score texts, whatever their width
+SCORES_AREA = (96, 0, 128, 24)
+# The game-over banner is drawn from x = -14, so the screen shows its
+# columns from the 14th on; the winner's banner lies under it from y = 152.
+BANNER_CUT = 14
+BANNER_Y = 88
+WINNER_BANNER_Y = 152
 
 
 def ball_clip(ball_type):
-    return (1 + 13 * ball_type, 114, 12, 12)
+    x, y, w, h = SHEET["firstBallClip"]
+    return (x + SHEET_NUMBERS["ballStylePitch"] * ball_type, y, w, h)
 
 
 def court_screen(pics, ball_type=0, right_y=PADDLE_START_Y):
@@ -102,28 +141,34 @@ def court_screen(pics, ball_type=0, right_y=PADDLE_START_Y):
     places and the faceoff label of a ball waiting to be served."""
     sheet = pics["game-sprites.png"]
     bx, by = BALL_START
-    label_x = 160 - WIDE_FACEOFF[2] // 2
-    sprites = [(PADDLE_X[0], PADDLE_START_Y, 11, 50), (PADDLE_X[1], right_y, 11, 50),
-               (bx, by, 12, 12), (label_x, 238 - 27, WIDE_FACEOFF[2], 27), SCORES_AREA]
     cx, cy, cw, ch = ball_clip(ball_type)
-    return (whole(pics["game.png"], skip=sprites)
-            + region(sheet, *LEFT_PADDLE[:2], 11, 50, PADDLE_X[0], PADDLE_START_Y)
-            + region(sheet, *RIGHT_PADDLE[:2], 11, 50, PADDLE_X[1], right_y)
-            + region(sheet, cx, cy, cw, ch, bx, by)
-            + region(sheet, *WIDE_FACEOFF, label_x, 238 - 27))
+    lx, ly, lw, lh = SHEET["wideFaceoffLabel"]
+    label_at = (160 - lw // 2, 238 - lh)
+    rows = (PADDLE_START_Y, right_y)
+    places = [(PADDLE_X[side], rows[side], PADDLES[side][2], PADDLES[side][3]) for side in (0, 1)]
+    out = whole(pics["game.png"],
+                skip=places + [(bx, by, cw, ch), label_at + (lw, lh), SCORES_AREA])
+    for side in (0, 1):
+        px, py, pw, ph = PADDLES[side]
+        out += region(sheet, px, py, pw, ph, PADDLE_X[side], rows[side])
+    return (out + region(sheet, cx, cy, cw, ch, bx, by)
+            + region(sheet, lx, ly, lw, lh, *label_at))
 
 
 def end_screen(pics, winner):
     """The game-over screen: the tiled backdrop and both banners."""
     sheet = pics["game-sprites.png"]
-    banners = [(0, 88, 320, 27), (0, 152, 320, 27)]
+    tx, ty, tw, th = SHEET["gameOverTile"]
+    bx, by, _, bh = SHEET["gameOverBanner"]
+    wx, wy, _, wh = SHEET[("leftWinnerBanner", "rightWinnerBanner")[winner]]
+    banners = [(0, BANNER_Y, 320, bh), (0, WINNER_BANNER_Y, 320, wh)]
     out = []
-    for tx in range(0, 320, 11):
-        for ty in range(0, 240, 11):
-            out += [p for p in region(sheet, 23, 102, 11, 11, tx, ty)
+    for x in range(0, 320, tw):
+        for y in range(0, 240, th):
+            out += [p for p in region(sheet, tx, ty, tw, th, x, y)
                     if not _inside(p[0], p[1], banners)]
-    out += region(sheet, 49 + 14, 1, 320, 27, 0, 88)
-    out += region(sheet, 49, 58 - 28 * winner, 320, 27, 0, 152)
+    out += region(sheet, bx + BANNER_CUT, by, 320, bh, 0, BANNER_Y)
+    out += region(sheet, wx, wy, 320, wh, 0, WINNER_BANNER_Y)
     return out
 
 
@@ -151,9 +196,9 @@ def shows(shot, expected, origin=(0, 0), allowed=0):
 def find_paddle_y(shot, pics, side, origin=(0, 0)):
     """The row the paddle of `side` (0 left, 1 right) stands on, or None."""
     sheet = pics["game-sprites.png"]
-    clip = (LEFT_PADDLE, RIGHT_PADDLE)[side]
-    for y in range(0, 240 - 50 + 1):
-        if shows(shot, region(sheet, clip[0], clip[1], 11, 50, PADDLE_X[side], y), origin):
+    px, py, pw, ph = PADDLES[side]
+    for y in range(0, 240 - ph + 1):
+        if shows(shot, region(sheet, px, py, pw, ph, PADDLE_X[side], y), origin):
             return y
     return None
 
