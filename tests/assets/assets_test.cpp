@@ -3,8 +3,8 @@
 // The committed assets: the generator reproduces their content, and each
 // holds what the game and the menu take from it, at the places they take it.
 #include "art.h"  // pal::menuEntry, the colour the menu draws its entries in
-#include "child.h"
 #include "content.h"
+#include "files.h"
 #include "picture.h"
 #include "pixels.h"
 
@@ -41,89 +41,16 @@ const char* const generatedFiles[] = {
     "icons/hicolor/128x128/apps/quorvel.png",
 };
 
-int luma(Rgba p)
-{
-    return (p.r * 299 + p.g * 587 + p.b * 114) / 1000;
-}
-
-int distance(Rgba p, Rgba q)
-{
-    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-}
-
 // A committed picture, by its path below the source folder.
 Picture load(const std::string& rel)
 {
     return loadPicture(root + "/" + rel);
 }
 
-// Every pixel of area has the alpha want.
-std::string alphaDifference(const Picture& img, SDL_Rect area, int want)
-{
-    if (!img.get())
-        return "the picture did not load";
-    return alphaDifference(img.get(), area, [want](int, int) { return want; });
-}
-
 struct Region {
     const char* name;
     int x, y, w, h;
 };
-
-// Every region of the sprite sheet that the game draws.
-const Region paddles[] = {
-    {"left paddle", 1, 1, 11, 50},
-    {"right paddle", 25, 1, 11, 50},
-};
-const Region balls[] = {
-    {"ball style 0", 1, 114, 12, 12},
-    {"ball style 1", 14, 114, 12, 12},
-    {"ball style 2", 27, 114, 12, 12},
-    {"ball style 3", 40, 114, 12, 12},
-};
-const Region others[] = {
-    {"wide faceoff label", 1, 127, 139, 27},
-    {"narrow faceoff label", 142, 127, 83, 27},
-    {"game-over tile", 23, 102, 11, 11},
-    {"game-over banner", 49, 1, 349, 27},
-    {"left winner banner", 49, 58, 349, 27},
-    {"right winner banner", 49, 30, 349, 27},
-};
-
-struct Box {
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive; empty while x1 < x0
-    void add(int x, int y)
-    {
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-    }
-    bool empty() const { return x1 < x0; }
-};
-
-// The visible (alpha > 0) pixels of a region.
-Box visibleBox(const Picture& img, const Region& r)
-{
-    Box b;
-    for (int y = r.y; y < r.y + r.h; ++y)
-        for (int x = r.x; x < r.x + r.w; ++x)
-            if (img.at(x, y).a > 0)
-                b.add(x, y);
-    return b;
-}
-
-class SpriteSheet : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { sheet = new Picture(load("img/game-sprites.png")); }
-    static void TearDownTestSuite()
-    {
-        delete sheet;
-        sheet = nullptr;
-    }
-    static Picture* sheet;
-};
-Picture* SpriteSheet::sheet = nullptr;
 
 }  // namespace
 
@@ -148,118 +75,11 @@ TEST(Regeneration, GeneratorReproducesTheContentOfEveryCommittedFile)
     }
 }
 
-TEST_F(SpriteSheet, HoldsEveryRegionTheGameDraws)
-{
-    ASSERT_GE(sheet->w, 398);  // the banners reach column 397
-    ASSERT_GE(sheet->h, 154);  // the faceoff labels reach row 153
-    std::vector<Region> all(std::begin(paddles), std::end(paddles));
-    all.insert(all.end(), std::begin(balls), std::end(balls));
-    all.insert(all.end(), std::begin(others), std::end(others));
-    for (const Region& r : all)
-        EXPECT_FALSE(visibleBox(*sheet, r).empty()) << r.name << " is empty";
-}
-
-TEST_F(SpriteSheet, PaddlesAndBallsFillTheRectanglesTheirHitsAreTestedWith)
-{
-    std::vector<Region> all(std::begin(paddles), std::end(paddles));
-    all.insert(all.end(), std::begin(balls), std::end(balls));
-    for (const Region& r : all) {
-        SCOPED_TRACE(r.name);
-        Box b = visibleBox(*sheet, r);
-        EXPECT_EQ(b.x0, r.x);
-        EXPECT_EQ(b.y0, r.y);
-        EXPECT_EQ(b.x1, r.x + r.w - 1);
-        EXPECT_EQ(b.y1, r.y + r.h - 1);
-    }
-}
-
-TEST_F(SpriteSheet, BallsAreRoundAndClearlyDifferent)
-{
-    Rgba mean[4];
-    for (int n = 0; n < 4; ++n) {
-        const Region& r = balls[n];
-        SCOPED_TRACE(r.name);
-        for (int cy : {0, r.h - 1})
-            for (int cx : {0, r.w - 1})
-                EXPECT_EQ(alphaDifference(*sheet, sdlRect(r.x + cx, r.y + cy, 1, 1), 0), "") << "a corner";
-        EXPECT_EQ(alphaDifference(*sheet, sdlRect(r.x + 5, r.y + 5, 2, 2), 255), "") << "the middle";
-        int count = 0, sum[3] = {0, 0, 0};
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) {
-                const Rgba c = sheet->at(x, y);
-                if (c.a == 255) {
-                    sum[0] += c.r;
-                    sum[1] += c.g;
-                    sum[2] += c.b;
-                    ++count;
-                }
-            }
-        ASSERT_GT(count, 0) << "no opaque pixel";
-        mean[n] = Rgba{static_cast<Uint8>(sum[0] / count), static_cast<Uint8>(sum[1] / count),
-                       static_cast<Uint8>(sum[2] / count), 255};
-    }
-    for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 4; ++j)
-            EXPECT_GT(distance(mean[i], mean[j]), 60) << "ball styles " << i << " and " << j;
-}
-
-TEST_F(SpriteSheet, GameOverTileIsOpaqueSinceItCoversTheLastFrame)
-{
-    const Region& tile = others[2];
-    EXPECT_EQ(alphaDifference(*sheet, sdlRect(tile.x, tile.y, tile.w, tile.h), 255), "");
-}
-
-// The words of a banner or label, dark on its light face: the columns in
-// [from, to) with a pixel in rows [y, y + h) under half as bright as the
-// plain column `plain` in that row. Lighter trim does not count.
-Box wordColumns(const Picture& img, int from, int to, int plain, int y, int h)
-{
-    Box b;
-    for (int x = from; x < to; ++x)
-        for (int j = y; j < y + h; ++j)
-            if (img.at(x, j).a == 255 && luma(img.at(x, j)) * 100 < luma(img.at(plain, j)) * 45) {
-                b.add(x, j);
-                break;
-            }
-    return b;
-}
-
-TEST_F(SpriteSheet, WordsAreCentredInTheColumnsThatReachTheScreen)
-{
-    struct Case {
-        const char* name;
-        int y, h;
-        int from, to;  // the sheet columns that reach the screen, or the label's inside
-        int plain;     // a column with no words on it
-    } cases[] = {
-        // The game-over banner is drawn from x -14, the winner banners from x 0.
-        {"game-over banner", 1, 27, 63, 383, 63},
-        {"left winner banner", 58, 27, 49, 369, 49},
-        {"right winner banner", 30, 27, 49, 369, 49},
-        // Labels: inside their rounded frames.
-        {"wide faceoff label", 127 + 4, 27 - 8, 1 + 6, 1 + 139 - 6, 1 + 6},
-        {"narrow faceoff label", 127 + 4, 27 - 8, 142 + 6, 142 + 83 - 6, 142 + 6},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Box words = wordColumns(*sheet, c.from, c.to, c.plain, c.y, c.h);
-        ASSERT_FALSE(words.empty());
-        EXPECT_GE(words.x0, c.from + 2) << "words touch the left edge";
-        EXPECT_LE(words.x1, c.to - 3) << "words touch the right edge";
-        int left = words.x0 - c.from, right = c.to - 1 - words.x1;
-        EXPECT_LE(std::abs(left - right), 2) << "margins " << left << " and " << right;
-        // Every visible column is opaque where the words are, so they read
-        // the same over any frame.
-        EXPECT_EQ(alphaDifference(*sheet, sdlRect(words.x0, c.y + c.h / 2, words.x1 - words.x0 + 1, 1), 255), "")
-            << "the row through the middle of the words";
-    }
-}
-
 TEST(Court, IsTheSizeOfTheScreen)
 {
     Picture court = load("img/game.png");
-    EXPECT_EQ(court.w, 320);
-    EXPECT_EQ(court.h, 240);
+    EXPECT_EQ(court.w, 320) << "the court's width";
+    EXPECT_EQ(court.h, 240) << "the court's height";
 }
 
 // The court is blitted whole in every frame. As a paletted picture it loads
@@ -288,7 +108,7 @@ TEST(Court, IsAnOpaquePalettedPictureOfAtMost256Colours)
 TEST(Court, WallsEndWhereTheBallBounces)
 {
     Picture court = load("img/game.png");
-    ASSERT_EQ(court.h, 240);
+    ASSERT_EQ(court.h, 240) << "the court's height";
     // Mean brightness of a row, away from the scoreboard and the centre line.
     auto rowLuma = [&](int y) {
         int sum = 0, n = 0;
@@ -311,19 +131,19 @@ TEST(Court, WallsEndWhereTheBallBounces)
 TEST(Court, HasACentreLine)
 {
     Picture court = load("img/game.png");
-    ASSERT_EQ(court.w, 320);
+    ASSERT_EQ(court.w, 320) << "the court's width";
     int marked = 0;
     for (int y = 20; y < 226; ++y)
         if (luma(court.at(159, y)) > luma(court.at(150, y)) + 20 &&
             luma(court.at(160, y)) > luma(court.at(169, y)) + 20)
             ++marked;
-    EXPECT_GT(marked, 60);
+    EXPECT_GT(marked, 60) << "rows of 20 to 225 where columns 159 and 160 are lighter than the court beside them";
 }
 
 TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
 {
     Picture court = load("img/game.png");
-    ASSERT_EQ(court.w, 320);
+    ASSERT_EQ(court.w, 320) << "the court's width";
     // Room for two digits on each side.
     for (int y = 0; y <= 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -333,14 +153,14 @@ TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
 
     // Each digit as the score display draws it: black, the left score from
     // (112, -1), the right one ending at x 208 from row 0.
-    ASSERT_EQ(TTF_Init(), 0);
+    ASSERT_EQ(TTF_Init(), 0) << "TTF_Init: " << TTF_GetError();
     TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), 15);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     SDL_Color black{0, 0, 0, 0};
     for (char d = '0'; d <= '9'; ++d) {
         const char text[2] = {d, '\0'};
         SDL_Surface* s = TTF_RenderText_Solid(font, text, black);
-        ASSERT_NE(s, nullptr);
+        ASSERT_NE(s, nullptr) << "rendering " << d << ": " << TTF_GetError();
         for (int y = 0; y < s->h; ++y)
             for (int x = 0; x < s->w; ++x) {
                 if (rawPixel(s, x, y) == 0)
@@ -361,7 +181,7 @@ TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
 
 TEST(Font, DrawsEveryDigitAtFifteenPoints)
 {
-    ASSERT_EQ(TTF_Init(), 0);
+    ASSERT_EQ(TTF_Init(), 0) << "TTF_Init: " << TTF_GetError();
     TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), 15);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     SDL_Color black{0, 0, 0, 0};
@@ -377,10 +197,10 @@ TEST(Font, DrawsEveryDigitAtFifteenPoints)
                     ink.add(x, y);
         ASSERT_FALSE(ink.empty()) << "renders blank";
         // The left score loses the text's top row; the digit must not.
-        EXPECT_GE(ink.y0, 1);
-        EXPECT_LE(ink.y1, 16);
-        EXPECT_GE(ink.y1 - ink.y0, 7) << "too small to read";
-        EXPECT_LE(s->w, 16);
+        EXPECT_GE(ink.y0, 1) << "the digit's top row";
+        EXPECT_LE(ink.y1, 16) << "the digit's bottom row";
+        EXPECT_GE(ink.y1 - ink.y0, 7) << "the digit's height less one: too small to read";
+        EXPECT_LE(s->w, 16) << "the rendered text's width";
         SDL_FreeSurface(s);
     }
     TTF_CloseFont(font);
@@ -390,8 +210,9 @@ TEST(Font, DrawsEveryDigitAtFifteenPoints)
 TEST(Font, ShipsWithItsLicence)
 {
     const std::string licence = readFile(fs::path(root) / "img/LICENSE.font");
-    EXPECT_NE(licence.find("VileR"), std::string::npos);
-    EXPECT_NE(licence.find("Attribution-ShareAlike 4.0 International"), std::string::npos);
+    EXPECT_NE(licence.find("VileR"), std::string::npos) << "img/LICENSE.font never names VileR:\n" << licence;
+    EXPECT_NE(licence.find("Attribution-ShareAlike 4.0 International"), std::string::npos)
+        << "img/LICENSE.font never names its licence:\n" << licence;
 }
 
 class Menu : public ::testing::Test {
@@ -400,12 +221,12 @@ protected:
     {
         bg = load("img/menu.png");
         opts = load("img/menu-opts.png");
-        ASSERT_EQ(bg.w, 320);
-        ASSERT_EQ(bg.h, 240);
+        ASSERT_EQ(bg.w, 320) << "the menu picture's width";
+        ASSERT_EQ(bg.h, 240) << "the menu picture's height";
         // The third strip runs from row 66 to the bottom; the strips are drawn
         // from x 63 and must not run off the screen.
-        ASSERT_GE(opts.h, 67);
-        ASSERT_LT(opts.w, 320 - 63);
+        ASSERT_GE(opts.h, 67) << "the highlight picture's height";
+        ASSERT_LT(opts.w, 320 - 63) << "the highlight picture's width";
         for (int i = 0; i < 3; ++i) {
             src[i] = Region{"strip", 0, 33 * i, opts.w, i < 2 ? 16 : opts.h - 66};
             dst[i] = Region{"entry", 63, 78 + 33 * i, opts.w, src[i].h};
@@ -485,21 +306,21 @@ TEST(Sounds, AreShortCleanEffectsAt44kHz16Bit)
         SCOPED_TRACE(f);
         WavInfo w = readWav(f);
         EXPECT_EQ(w.format, 1) << "PCM";
-        EXPECT_EQ(w.rate, 44100);
-        EXPECT_EQ(w.bits, 16);
-        EXPECT_TRUE(w.channels == 1 || w.channels == 2);
-        ASSERT_FALSE(w.samples.empty());
+        EXPECT_EQ(w.rate, 44100) << "samples a second";
+        EXPECT_EQ(w.bits, 16) << "bits a sample";
+        EXPECT_TRUE(w.channels == 1 || w.channels == 2) << w.channels << " channels";
+        ASSERT_FALSE(w.samples.empty()) << "no samples";
         const double seconds = static_cast<double>(w.samples.size()) / 44100;
-        EXPECT_GT(seconds, 0.02);
-        EXPECT_LT(seconds, 0.25);
+        EXPECT_GT(seconds, 0.02) << "the length in seconds";
+        EXPECT_LT(seconds, 0.25) << "the length in seconds";
         int peak = 0;
         for (int16_t s : w.samples)
             peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 8000) << "too quiet";
         EXPECT_LT(peak, 32000) << "clipped";
         // Starting and ending near zero: no click.
-        EXPECT_LT(std::abs(static_cast<int>(w.samples.front())), 1000);
-        EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 1000);
+        EXPECT_LT(std::abs(static_cast<int>(w.samples.front())), 1000) << "the first sample";
+        EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 1000) << "the last sample";
     }
 }
 
@@ -527,8 +348,8 @@ TEST(Icons, AreRoundedSquaresOfTheirSize)
         SCOPED_TRACE(size);
         const std::string rel = "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/quorvel.png";
         Picture icon = load(rel);
-        ASSERT_EQ(icon.w, size);
-        ASSERT_EQ(icon.h, size);
+        ASSERT_EQ(icon.w, size) << rel << ": its width";
+        ASSERT_EQ(icon.h, size) << rel << ": its height";
         EXPECT_EQ(alphaDifference(icon, sdlRect(0, 0, 1, 1), 0), "") << "the top left corner";
         EXPECT_EQ(alphaDifference(icon, sdlRect(size - 1, size - 1, 1, 1), 0), "") << "the bottom right corner";
         EXPECT_EQ(alphaDifference(icon, sdlRect(size / 2, size / 2, 1, 1), 255), "") << "the middle";

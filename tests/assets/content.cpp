@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "content.h"
 
+#include "files.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -286,11 +288,8 @@ std::vector<std::string> contentDifferences(const std::string& name, const fs::p
     const std::string f = readBytes(fresh, ok1), c = readBytes(committed, ok2);
     if (!ok1 || !ok2)
         return {name + ": cannot open the " + (ok1 ? "committed" : "fresh") + " file"};
-    if (f == c)
+    const std::string difference = bytesDifference(f, c);
+    if (difference.empty())
         return {};
-    size_t i = 0;
-    while (i < f.size() && i < c.size() && f[i] == c[i])
-        ++i;
-    return {name + ": first differing byte at offset " + std::to_string(i) + " (" + std::to_string(f.size()) +
-            " bytes in the fresh file, " + std::to_string(c.size()) + " in the committed one)"};
+    return {name + ", the fresh file against the committed one: " + difference};
 }

@@ -5,8 +5,8 @@
 // content pass, and every change of content is named with its place and
 // both values.
 #include "canvas.h"
-#include "child.h"
 #include "content.h"
+#include "files.h"
 #include "sound.h"
 
 #include <gtest/gtest.h>
@@ -158,27 +158,29 @@ TEST_F(ContentComparison, AOnePixelChangeNamesTheFileThePixelAndBothColours)
         auto write = [&](const Canvas& pic, const fs::path& p) {
             return c.paletted ? writePalettedPng(pic, p.string()) : writePng(pic, p.string(), c.alpha);
         };
-        ASSERT_TRUE(write(before, dir / "committed.png"));
-        ASSERT_TRUE(write(after, dir / "fresh.png"));
+        ASSERT_TRUE(write(before, dir / "committed.png")) << "the writer failed on " << dir / "committed.png";
+        ASSERT_TRUE(write(after, dir / "fresh.png")) << "the writer failed on " << dir / "fresh.png";
         const auto diffs = contentDifferences("x.png", dir / "fresh.png", dir / "committed.png");
         ASSERT_EQ(diffs.size(), 1u) << "expected only the pixel:" << joined(diffs);
-        EXPECT_EQ(diffs[0], c.line);
+        EXPECT_EQ(diffs[0], c.line) << "what the comparison says of the changed pixel";
     }
 }
 
 TEST_F(ContentComparison, FormatSizeAndPaletteDifferencesAreNamed)
 {
     const Canvas pic = fixturePicture(false);
-    ASSERT_TRUE(writePalettedPng(pic, (dir / "paletted.png").string()));
-    ASSERT_TRUE(writePng(pic, (dir / "rgb.png").string(), false));
-    ASSERT_TRUE(writePng(pic, (dir / "rgba.png").string(), true));
+    ASSERT_TRUE(writePalettedPng(pic, (dir / "paletted.png").string())) << "the paletted writer failed";
+    ASSERT_TRUE(writePng(pic, (dir / "rgb.png").string(), false)) << "the RGB writer failed";
+    ASSERT_TRUE(writePng(pic, (dir / "rgba.png").string(), true)) << "the RGBA writer failed";
     Canvas recoloured = pic;  // one palette colour changed everywhere it is used
     for (int y = 0; y < pic.h; ++y)
         for (int x = 0; x < pic.w; ++x)
             if (fixtureColour(x, y) == 2)
                 recoloured.at(x, y) = rgb(0x33c8f6);
-    ASSERT_TRUE(writePalettedPng(recoloured, (dir / "recoloured.png").string()));
-    ASSERT_TRUE(writePalettedPng(pic.crop(0, 0, 5, 3), (dir / "smaller.png").string()));
+    ASSERT_TRUE(writePalettedPng(recoloured, (dir / "recoloured.png").string()))
+        << "the paletted writer failed on the recoloured picture";
+    ASSERT_TRUE(writePalettedPng(pic.crop(0, 0, 5, 3), (dir / "smaller.png").string()))
+        << "the paletted writer failed on the cropped picture";
 
     struct Case {
         const char* fresh;
@@ -207,12 +209,12 @@ TEST_F(ContentComparison, AOneSampleChangeNamesTheFileTheSampleAndBothValues)
     std::vector<int16_t> samples;
     for (int i = 0; i < 64; ++i)
         samples.push_back(static_cast<int16_t>(i * 300 - 9000));
-    ASSERT_TRUE(writeWav(samples, (dir / "committed.wav").string()));
+    ASSERT_TRUE(writeWav(samples, (dir / "committed.wav").string())) << "the WAV writer failed";
     std::vector<int16_t> changed = samples;
     changed[17] = -1;
-    ASSERT_TRUE(writeWav(changed, (dir / "fresh.wav").string()));
+    ASSERT_TRUE(writeWav(changed, (dir / "fresh.wav").string())) << "the WAV writer failed";
     std::vector<int16_t> shorter(samples.begin(), samples.end() - 1);
-    ASSERT_TRUE(writeWav(shorter, (dir / "shorter.wav").string()));
+    ASSERT_TRUE(writeWav(shorter, (dir / "shorter.wav").string())) << "the WAV writer failed";
     // The same samples said to be at 22050 Hz: only the header changes.
     std::string slow = readFile(dir / "committed.wav");
     ASSERT_EQ(slow.substr(24, 4), std::string("\x44\xac\x00\x00", 4)) << "44100 Hz where the fixture expects it";
@@ -246,8 +248,9 @@ TEST_F(ContentComparison, OtherFilesCompareByteForByte)
     writeBytes(dir / "c.txt", "same test\n");
     EXPECT_TRUE(contentDifferences("t.txt", dir / "a.txt", dir / "b.txt").empty()) << "equal files differ";
     EXPECT_EQ(contentDifferences("t.txt", dir / "c.txt", dir / "a.txt"),
-              std::vector<std::string>{"t.txt: first differing byte at offset 7 (10 bytes in the fresh file, "
-                                       "10 in the committed one)"});
+              std::vector<std::string>{"t.txt, the fresh file against the committed one: first difference "
+                                       "at byte 7: 0x73 against 0x78; 10 bytes against 10"})
+        << "what the comparison says of \"same test\" against \"same text\"";
 }
 
 // The court's writer keeps every colour exact, so a picture it cannot store

@@ -9,6 +9,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -40,4 +42,37 @@ inline SDL_Rect sdlRect(int x, int y, int w, int h)
 {
     return SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
                     static_cast<Uint16>(h)};
+}
+
+// The smallest box around the pixels added to it, corners inclusive.
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // empty while x1 < x0
+    void add(int x, int y)
+    {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    bool empty() const { return x1 < x0; }
+};
+
+// Brightness as the eye weighs the three colours, 0 to 255.
+inline int luma(Rgba p)
+{
+    return (p.r * 299 + p.g * 587 + p.b * 114) / 1000;
+}
+
+// How far apart two colours are: the sum of the three differences.
+inline int distance(Rgba p, Rgba q)
+{
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+}
+
+// Every pixel of area has the alpha want (pixels.h's alphaDifference).
+inline std::string alphaDifference(const Picture& img, SDL_Rect area, int want)
+{
+    if (!img.get())
+        return "the picture did not load";
+    return alphaDifference(img.get(), area, [want](int, int) { return want; });
 }

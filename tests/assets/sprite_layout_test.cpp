@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The committed sprite sheet against the regions of src/sprites.h, which the
 // program draws from and the generator paints into: every picture fills its
-// region exactly, inside the sheet, and no two pictures share a pixel.
+// region exactly, inside the sheet, and no two pictures share a pixel; and
+// each picture holds what the game shows of it.
 #include "picture.h"
 #include "pixels.h"
 #include "sprites.h"
@@ -10,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,6 +23,13 @@ struct Named {
     std::string name;
     SheetRegion r;
 };
+
+SheetRegion ballStyle(int n)
+{
+    SheetRegion r = firstBallClip;
+    r.x += ballStylePitch * n;
+    return r;
+}
 
 // Every picture the program draws from the sheet.
 std::vector<Named> pictures()
@@ -33,11 +44,8 @@ std::vector<Named> pictures()
         {"left winner banner", leftWinnerBanner},
         {"right winner banner", rightWinnerBanner},
     };
-    for (int n = 0; n < ballStyles; ++n) {
-        SheetRegion r = firstBallClip;
-        r.x += ballStylePitch * n;
-        all.push_back({"ball style " + std::to_string(n), r});
-    }
+    for (int n = 0; n < ballStyles; ++n)
+        all.push_back({"ball style " + std::to_string(n), ballStyle(n)});
     return all;
 }
 
@@ -58,9 +66,14 @@ bool inside(const SheetRegion& inner, const SheetRegion& outer)
            inner.y + inner.h <= outer.y + outer.h;
 }
 
+Picture loadSheet()
+{
+    return loadPicture(std::string(QUORVEL_SOURCE_DIR) + "/img/game-sprites.png");
+}
+
 TEST(SpriteLayout, EveryPictureFillsItsRegionExactly)
 {
-    const Picture sheet = loadPicture(std::string(QUORVEL_SOURCE_DIR) + "/img/game-sprites.png");
+    const Picture sheet = loadSheet();
     ASSERT_GT(sheet.w, 0) << "the sheet did not load";
     for (const Named& p : pictures()) {
         SCOPED_TRACE(p.name + " " + str(p.r));
@@ -109,6 +122,105 @@ TEST(SpriteLayout, EachCoreLiesInsideItsPaddle)
     // The core sits at the same place in both pictures.
     EXPECT_EQ(leftPaddleCore.x - leftPaddleClip.x, rightPaddleCore.x - rightPaddleClip.x)
         << "core columns from the paddle's left edge";
+}
+
+TEST(SpriteSheet, BallsAreRoundAndClearlyDifferent)
+{
+    const Picture sheet = loadSheet();
+    ASSERT_GT(sheet.w, 0) << "the sheet did not load";
+    Rgba mean[ballStyles];
+    for (int n = 0; n < ballStyles; ++n) {
+        const SheetRegion r = ballStyle(n);
+        SCOPED_TRACE("ball style " + std::to_string(n) + " " + str(r));
+        for (int cy : {0, r.h - 1})
+            for (int cx : {0, r.w - 1})
+                EXPECT_EQ(alphaDifference(sheet, sdlRect(r.x + cx, r.y + cy, 1, 1), 0), "") << "a corner";
+        EXPECT_EQ(alphaDifference(sheet, sdlRect(r.x + 5, r.y + 5, 2, 2), 255), "") << "the middle";
+        int count = 0, sum[3] = {0, 0, 0};
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const Rgba c = sheet.at(x, y);
+                if (c.a == 255) {
+                    sum[0] += c.r;
+                    sum[1] += c.g;
+                    sum[2] += c.b;
+                    ++count;
+                }
+            }
+        ASSERT_GT(count, 0) << "no opaque pixel";
+        mean[n] = Rgba{static_cast<Uint8>(sum[0] / count), static_cast<Uint8>(sum[1] / count),
+                       static_cast<Uint8>(sum[2] / count), 255};
+    }
+    for (int i = 0; i < ballStyles; ++i)
+        for (int j = i + 1; j < ballStyles; ++j)
+            EXPECT_GT(distance(mean[i], mean[j]), 60)
+                << "how far apart the mean colours of ball styles " << i << " and " << j << " are: "
+                << mean[i] << " and " << mean[j];
+}
+
+TEST(SpriteSheet, GameOverTileIsOpaqueSinceItCoversTheLastFrame)
+{
+    const Picture sheet = loadSheet();
+    const SheetRegion& t = gameOverTile;
+    EXPECT_EQ(alphaDifference(sheet, sdlRect(t.x, t.y, t.w, t.h), 255), "")
+        << "the alpha of the game-over tile " << str(t);
+}
+
+// The words of a banner or label, dark on its light face: the columns in
+// [from, to) with a pixel in rows [y, y + h) under half as bright as the
+// plain column `plain` in that row. Lighter trim does not count.
+Box wordColumns(const Picture& img, int from, int to, int plain, int y, int h)
+{
+    Box b;
+    for (int x = from; x < to; ++x)
+        for (int j = y; j < y + h; ++j)
+            if (img.at(x, j).a == 255 && luma(img.at(x, j)) * 100 < luma(img.at(plain, j)) * 45) {
+                b.add(x, j);
+                break;
+            }
+    return b;
+}
+
+// The game draws the game-over banner from x = -14, so the screen shows its
+// columns from the 14th; the winner banners it draws from x = 0. Of each,
+// 320 columns reach the screen.
+constexpr int kBannerCut = 14;
+constexpr int kScreenWidth = 320;
+// A label's rounded frame: its words lie this far inside the region.
+constexpr int kLabelFrameX = 6, kLabelFrameY = 4;
+
+TEST(SpriteSheet, WordsAreCentredInTheColumnsThatReachTheScreen)
+{
+    const Picture sheet = loadSheet();
+    ASSERT_GT(sheet.w, 0) << "the sheet did not load";
+    struct Case {
+        std::string name;
+        int y, h;
+        int from, to; // the sheet columns that reach the screen, or the label's inside
+        int plain;    // a column with no words on it
+    };
+    std::vector<Case> cases;
+    for (const auto& [name, r, cut] : {std::tuple{"game-over banner", gameOverBanner, kBannerCut},
+                                       std::tuple{"left winner banner", leftWinnerBanner, 0},
+                                       std::tuple{"right winner banner", rightWinnerBanner, 0}})
+        cases.push_back({name, r.y, r.h, r.x + cut, r.x + cut + kScreenWidth, r.x + cut});
+    for (const auto& [name, r] : {std::pair{"wide faceoff label", wideFaceoffLabel},
+                                  std::pair{"narrow faceoff label", narrowFaceoffLabel}})
+        cases.push_back({name, r.y + kLabelFrameY, r.h - 2 * kLabelFrameY, r.x + kLabelFrameX,
+                         r.x + r.w - kLabelFrameX, r.x + kLabelFrameX});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + ", columns " + std::to_string(c.from) + " to " + std::to_string(c.to - 1));
+        Box words = wordColumns(sheet, c.from, c.to, c.plain, c.y, c.h);
+        ASSERT_FALSE(words.empty()) << "no dark words in rows " << c.y << " to " << c.y + c.h - 1;
+        EXPECT_GE(words.x0, c.from + 2) << "the words' first column: they touch the left edge";
+        EXPECT_LE(words.x1, c.to - 3) << "the words' last column: they touch the right edge";
+        int left = words.x0 - c.from, right = c.to - 1 - words.x1;
+        EXPECT_LE(std::abs(left - right), 2) << "margins " << left << " and " << right;
+        // Every visible column is opaque where the words are, so they read
+        // the same over any frame.
+        EXPECT_EQ(alphaDifference(sheet, sdlRect(words.x0, c.y + c.h / 2, words.x1 - words.x0 + 1, 1), 255), "")
+            << "the row through the middle of the words";
+    }
 }
 
 } // namespace
