@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "collide.h"
 
-// Every comparison is made in int, so sums such as x + w never wrap.
+// Every comparison is made in int, so sums such as x + w never wrap; only the
+// paddle test's shifted edge and widened width wrap, on purpose (below).
 
 int collisionDetectPIR(SDL_Rect A, SDL_Rect B)
 {

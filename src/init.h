@@ -24,8 +24,10 @@ extern TTF_Font* font;
 extern SDL_Color txtClr;        // score colour: black, never changed
 extern SDL_Surface* scoreText[2]; // last rendered scores, left and right; each null or live
 
-// Scratch rectangles of the background, label, game-over and menu blits.
-// dest keeps what the last blit wrote back into it; the menu relies on that.
+// Scratch rectangles of the background, label, score, game-over and menu
+// blits. dest keeps what the last blit wrote back into it, and three users
+// rely on that: the right score's place (drawHUD), the winner's banner
+// (drawGameOver) and the menu's erasing of its last highlight (switchOption).
 extern SDL_Rect src;
 extern SDL_Rect dest;
 
