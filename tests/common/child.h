@@ -40,7 +40,7 @@ struct ChildSetup {
     std::string cwd = {};
     // The body ends the process itself, on purpose; the test checks how.
     bool endsItself = false;
-    // A child still running after this long is killed, and the test fails.
+    // A child still running after this long is ended (reap.h), and the test fails.
     int timeoutSeconds = 120;
 };
 
