@@ -82,16 +82,13 @@ TEST(SpriteLayout, EveryPictureFillsItsRegionExactly)
             << "outside the " << sheet.w << " x " << sheet.h << " sheet";
         // The box around the visible pixels within one pixel around the
         // region: a region off by a pixel either way shows here.
-        int x0 = sheet.w, y0 = sheet.h, x1 = -1, y1 = -1;
+        Box visible;
         for (int y = std::max(0, p.r.y - 1); y < std::min(sheet.h, p.r.y + p.r.h + 1); ++y)
             for (int x = std::max(0, p.r.x - 1); x < std::min(sheet.w, p.r.x + p.r.w + 1); ++x)
-                if (sheet.at(x, y).a > 0) {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
-                }
-        EXPECT_EQ(str({x0, y0, x1 - x0 + 1, y1 - y0 + 1}), str(p.r))
+                if (sheet.at(x, y).a > 0)
+                    visible.add(x, y);
+        EXPECT_EQ(str({visible.x0, visible.y0, visible.x1 - visible.x0 + 1, visible.y1 - visible.y0 + 1}),
+                  str(p.r))
             << "the visible pixels around the region";
         // Where a visible pixel lies just outside the region, which one.
         const auto transparent = [](int, int) { return 0; };

@@ -397,6 +397,12 @@ TEST_F(DebPackage, CopyrightFileIsMachineReadableWithEveryLicencesFullText)
     fs::path path = *unpacked / "usr/share/doc/quorvel/copyright";
     std::vector<Paragraph> all = paragraphs(readFile(path));
     ASSERT_GE(all.size(), 2u) << path << " is missing or has no paragraphs";
+    // A blank line inside a field is written " ."; one of only blanks may
+    // end the paragraph for a reader.
+    std::vector<std::string> lines = splitLines(readFile(path));
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].empty() || lines[i].find_first_not_of(" \t") != std::string::npos)
+            << path << ", line " << i + 1 << ": only blanks, where a blank line of a licence text is \" .\"";
     EXPECT_EQ(all[0]["Format"],
               "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
         << "the header paragraph's Format";
