@@ -9,7 +9,6 @@
 
 #include "ball.h"
 #include "player.h"
-#include "sprites.h"
 
 // Index 0 is the left paddle (player 1), index 1 the right paddle
 // (player 2, or the computer in a one-player game).
@@ -25,7 +24,10 @@ extern SDL_Color txtClr;        // score colour: black, never changed
 extern SDL_Surface* scoreText[2]; // last rendered scores, left and right; each null or live
 
 // Scratch rectangles of the background, label, game-over and menu blits.
-// dest keeps what the last blit wrote back into it; the menu relies on that.
+// dest keeps what the last blit wrote back into it, and three places rely
+// on that: switchOption erases the rectangle dest holds, drawHUD places the
+// right score from the x the left one's blit left, and drawGameOver starts
+// the winner banner at the x the game-over banner's blit left.
 extern SDL_Rect src;
 extern SDL_Rect dest;
 
@@ -52,10 +54,3 @@ void quitGame();
 void printVersion();
 // Places both paddles and the ball for a new game, in the style ballType.
 void initPlayers();
-
-// A region of the sprite sheet as SDL's rectangle, its fields 16 bits.
-constexpr SDL_Rect sheetRect(SheetRegion r)
-{
-    return {static_cast<Sint16>(r.x), static_cast<Sint16>(r.y), static_cast<Uint16>(r.w),
-            static_cast<Uint16>(r.h)};
-}

@@ -19,13 +19,6 @@ struct KeyCase {
     double right;
 };
 
-void pressAll(const std::vector<SDLKey>& held)
-{
-    fake::press({});
-    for (SDLKey k : held)
-        fake::keys[k] = 1;
-}
-
 TEST(Input, KeysSetThePaddleSpeedsOfATwoPlayerGame)
 {
     const KeyCase cases[] = {
@@ -43,10 +36,11 @@ TEST(Input, KeysSetThePaddleSpeedsOfATwoPlayerGame)
         numPlayers = 2;
         Players[0].speed = 7.0;
         Players[1].speed = 7.0;
-        pressAll(c.held);
+        fake::press(c.held);
         updateInputs();
-        EXPECT_EQ(Players[0].speed, c.left) << "case with " << c.held.size() << " keys";
-        EXPECT_EQ(Players[1].speed, c.right) << "case with " << c.held.size() << " keys";
+        const std::string held = fake::Script::names(c.held);
+        EXPECT_EQ(Players[0].speed, c.left) << "the left paddle's speed with " << held << " held";
+        EXPECT_EQ(Players[1].speed, c.right) << "the right paddle's speed with " << held << " held";
         EXPECT_EQ(quitFlag, 0) << "quitFlag after the input step";
     }
 }
@@ -101,7 +95,8 @@ TEST(Input, EventsAreDrainedUnreadAndAQuitRequestDoesNothing)
     updateInputs();
     SDL_Event left;
     EXPECT_EQ(SDL_PollEvent(&left), 0) << "events left in the queue after the input step";
-    EXPECT_EQ(quitFlag, 0) << "quitFlag after a quit request and an Escape key event"; // only the key state counts, and Escape is not held in it
+    // Only the key state counts, and Escape is not held in it.
+    EXPECT_EQ(quitFlag, 0) << "quitFlag after a quit request and an Escape key event";
 }
 
 TEST(Input, WhileTheBallWaitsTheGeneratorMovesTwoStepsAndTheServeStays)
