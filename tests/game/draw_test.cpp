@@ -63,9 +63,10 @@ TEST_F(Drawing, BallBlitWritesTheClippedRectangleBackIntoItsPos)
         drawBackground();
         TrovBall.pos = c.before;
         drawBall();
-        EXPECT_EQ(TrovBall.pos, c.after) << c.what;
+        EXPECT_EQ(TrovBall.pos, c.after) << "the ball's pos after its blit, " << c.what;
         for (const Check& k : c.checks)
-            EXPECT_EQ(at(k.x, k.y), k.expected) << c.what << " at " << k.x << "," << k.y;
+            EXPECT_EQ(at(k.x, k.y), k.expected)
+                << "the screen at " << k.x << "," << k.y << ", the ball " << c.what;
     }
 }
 
@@ -204,23 +205,24 @@ TEST_F(Drawing, ScoreThatDoesNotRenderIsLeftOutAndTriedAgain)
         fake::recordFrees = false;
 
         // Both old texts freed, the failed entries emptied.
-        ASSERT_EQ(fake::frees.size(), 2u) << c.what;
-        EXPECT_EQ(fake::frees[0].what, before[0]) << c.what;
-        EXPECT_EQ(fake::frees[1].what, before[1]) << c.what;
-        EXPECT_EQ(scoreText[0] != nullptr, c.leftShown) << c.what;
-        EXPECT_EQ(scoreText[1] != nullptr, c.rightShown) << c.what;
+        ASSERT_EQ(fake::frees.size(), 2u) << "surfaces freed by the second frame, " << c.what;
+        EXPECT_EQ(fake::frees[0].what, before[0]) << "the first free: the old left score, " << c.what;
+        EXPECT_EQ(fake::frees[1].what, before[1]) << "the second free: the old right score, " << c.what;
+        EXPECT_EQ(scoreText[0] != nullptr, c.leftShown) << "a left score text " << scoreText[0] << ", " << c.what;
+        EXPECT_EQ(scoreText[1] != nullptr, c.rightShown) << "a right score text " << scoreText[1] << ", " << c.what;
         EXPECT_EQ(courtDifference(100, 160, 0, 20) == "", !c.leftShown)
             << c.what << ": the left score's place " << courtDifference(100, 160, 0, 20);
         EXPECT_EQ(courtDifference(160, 220, 0, 20) == "", !c.rightShown)
             << c.what << ": the right score's place " << courtDifference(160, 220, 0, 20);
         // The right score keeps its place when the left one is missing.
         if (c.rightShown) {
-            EXPECT_EQ(textDifference(scoreText[1], 208 - scoreText[1]->w, 0), "") << c.what;
+            EXPECT_EQ(textDifference(scoreText[1], 208 - scoreText[1]->w, 0), "")
+                << "the right score, its right edge at 208, " << c.what;
         }
 
         drawHUD(); // the next frame tries again
-        EXPECT_NE(scoreText[0], nullptr) << c.what;
-        EXPECT_NE(scoreText[1], nullptr) << c.what;
+        EXPECT_NE(scoreText[0], nullptr) << "the left score text in the next frame, " << c.what;
+        EXPECT_NE(scoreText[1], nullptr) << "the right score text in the next frame, " << c.what;
     }
 }
 
@@ -234,30 +236,33 @@ TEST_F(Drawing, FaceoffLabelWhileTheBallWaits)
     const Case cases[] = {
         {0.0, 0, 0, '-'}, {-2.0, 4, 4, '-'}, // in play
         {2.5, 4, 2, 'w'}, {1.5, 0, 0, 'w'}, {0.5, 3, 3, 'w'},
+        {1.5, 0, 4, 'w'},
         {2.5, 5, 3, 'n'}, // the frame in which the left side won its fifth point
         {0.5, 0, 5, 'n'},
-        {3.0, 0, 0, 'n'}, // isPaused() 4
+        {0.0001, 0, 0, 'w'}, // isPaused() 1
+        {2.999, 0, 0, 'w'},  // isPaused() 3
+        {3.0, 0, 0, 'n'},    // isPaused() 4
     };
     for (const Case& c : cases) {
         TrovBall.pauseTime = c.pauseTime;
         Players[0].score = c.left;
         Players[1].score = c.right;
         drawScreen();
-        std::string what = std::to_string(c.pauseTime) + " " + std::to_string(c.left) + ":" +
-                           std::to_string(c.right);
+        std::string what = "at a serve delay of " + std::to_string(c.pauseTime) + " and " +
+                           std::to_string(c.left) + ":" + std::to_string(c.right);
         if (c.label == 'w') {
-            EXPECT_EQ(at(91, 211), sheet(1, 127)) << what;
-            EXPECT_EQ(at(229, 237), sheet(139, 153)) << what;
-            EXPECT_EQ(at(90, 211), court(90, 211)) << what;
-            EXPECT_EQ(at(230, 237), court(230, 237)) << what;
-            EXPECT_EQ(at(91, 238), court(91, 238)) << what;
+            EXPECT_EQ(at(91, 211), sheet(1, 127)) << "the wide label's top left, " << what;
+            EXPECT_EQ(at(229, 237), sheet(139, 153)) << "the wide label's bottom right, " << what;
+            EXPECT_EQ(at(90, 211), court(90, 211)) << "left of the wide label, " << what;
+            EXPECT_EQ(at(230, 237), court(230, 237)) << "right of the wide label, " << what;
+            EXPECT_EQ(at(91, 238), court(91, 238)) << "below the wide label, " << what;
         } else if (c.label == 'n') {
-            EXPECT_EQ(at(119, 211), sheet(142, 127)) << what;
-            EXPECT_EQ(at(201, 237), sheet(224, 153)) << what;
-            EXPECT_EQ(at(118, 211), court(118, 211)) << what;
-            EXPECT_EQ(at(202, 237), court(202, 237)) << what;
+            EXPECT_EQ(at(119, 211), sheet(142, 127)) << "the narrow label's top left, " << what;
+            EXPECT_EQ(at(201, 237), sheet(224, 153)) << "the narrow label's bottom right, " << what;
+            EXPECT_EQ(at(118, 211), court(118, 211)) << "left of the narrow label, " << what;
+            EXPECT_EQ(at(202, 237), court(202, 237)) << "right of the narrow label, " << what;
         } else {
-            EXPECT_EQ(courtDifference(91, 230, 211, 238), "") << what;
+            EXPECT_EQ(courtDifference(91, 230, 211, 238), "") << "where a label would be, " << what;
         }
     }
 }
@@ -310,14 +315,14 @@ TEST_F(Drawing, GameOverTilesTheScreenAndNamesTheWinner)
         const fake::Blit& named = fake::blits[661];
         Sint16 row = winner == 0 ? 58 : 30;
         EXPECT_EQ(named.region, (SDL_Rect{49, row, 349, 27})) << "the winner banner's region";
-        EXPECT_EQ(named.before.x, 0) << "the winner banner's x: what the banner's blit left in dest, not -14"; // what the banner's blit left in dest, not -14
+        EXPECT_EQ(named.before.x, 0) << "the winner banner's x: what the banner's blit left in dest, not -14";
         EXPECT_EQ(named.before.y, 152) << "the winner banner's y";
 
         EXPECT_EQ(at(0, 0), sheet(23, 102)) << "the first tile's top left";
         EXPECT_EQ(at(5, 50), sheet(28, 108)) << "inside the first column of tiles";
         EXPECT_EQ(at(318, 0), sheet(33, 102)) << "the first row's last full tile";
-        EXPECT_EQ(at(319, 0), sheet(23, 102)) << "the last column: the tile's first"; // the last column: the tile's first
-        EXPECT_EQ(at(0, 239), sheet(23, 110)) << "the last row: the tile's ninth"; // the last row: the tile's ninth
+        EXPECT_EQ(at(319, 0), sheet(23, 102)) << "the last column: the tile's first";
+        EXPECT_EQ(at(0, 239), sheet(23, 110)) << "the last row: the tile's ninth";
         EXPECT_EQ(at(0, 88), sheet(63, 1)) << "the banner's first column";
         EXPECT_EQ(at(319, 114), sheet(382, 27)) << "the banner's last column";
         EXPECT_EQ(at(0, 87), sheet(23, 102 + 87 % 11)) << "the tile above the banner";

@@ -132,13 +132,19 @@ TEST(Input, ComputerSteersTheRightPaddle)
 {
     const AiCase cases[] = {
         {"in play, ball 10 below", 0.0, 124, 95, 10.0},
-        {"in play, ball 11 below", 0.0, 125, 95, 11.0},
+        {"in play, ball 11 below: a human's speed", 0.0, 125, 95, 11.0},
+        {"in play, ball 12 below: no faster than a human", 0.0, 126, 95, 11.0},
         {"in play, ball far below", -3.0, 200, 7, 11.0},
         {"in play, ball 1 below", 0.0, 115, 95, 1.0},
+        {"in play, ball 1 above", 0.0, 113, 95, -1.0},
         {"in play, ball 10 above", 0.0, 104, 95, -10.0},
+        {"in play, ball 11 above", 0.0, 103, 95, -11.0},
+        {"in play, ball 12 above", 0.0, 102, 95, -11.0},
         {"in play, ball far above", 0.0, 12, 187, -11.0},
         {"in play, centres equal", 0.0, 114, 95, 0.0},
         {"waiting, paddle on line 120", 2.0, 114, 95, 0.0},
+        {"waiting, paddle 1 above the line", 2.0, 114, 94, 1.0},
+        {"waiting, paddle 1 below the line", 2.0, 114, 96, -1.0},
         {"waiting, paddle 20 above the line", 2.0, 114, 75, 11.0},
         {"waiting, paddle 5 below the line", 2.0, 114, 100, -5.0},
         {"waiting, paddle 5 above the line", 2.0, 114, 90, 5.0},
@@ -154,7 +160,7 @@ TEST(Input, ComputerSteersTheRightPaddle)
         Players[1].pos.y = static_cast<Sint16>(c.paddleY);
         Players[1].speed = 99.0;
         updateInputs();
-        EXPECT_EQ(Players[1].speed, c.speed) << c.what;
+        EXPECT_EQ(Players[1].speed, c.speed) << "the computer's speed, " << c.what;
     }
 }
 

@@ -320,9 +320,9 @@ TEST(Sound, PlayFailuresPrintTheirLine)
     std::vector<std::string> lines = r.lines;
     ASSERT_EQ(lines.size(), 4u) << r.output;
     EXPECT_EQ(lines[1], "--") << "a good play prints nothing";
-    EXPECT_EQ(lines[2].rfind("Mix_SetPosition: ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].rfind("Mix_SetPosition: ", 0), 0u) << "the line for channel 9: " << lines[2];
     EXPECT_GT(lines[2].size(), std::string("Mix_SetPosition: ").size()) << "no error text";
-    EXPECT_EQ(lines[3].rfind("Mix_PlayChannel: ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[3].rfind("Mix_PlayChannel: ", 0), 0u) << "the line for no sample: " << lines[3];
     EXPECT_GT(lines[3].size(), std::string("Mix_PlayChannel: ").size()) << "no error text";
 }
 
