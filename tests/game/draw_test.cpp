@@ -38,6 +38,19 @@ struct Check {
     Px expected;
 };
 
+// A screen pixel, named, and what it must have been copied from.
+struct Spot {
+    const char* what;
+    int x, y;
+    Px expected;
+};
+
+void expectScreen(const std::vector<Spot>& spots)
+{
+    for (const Spot& s : spots)
+        EXPECT_EQ(at(s.x, s.y), s.expected) << s.what << ", the screen at " << s.x << "," << s.y;
+}
+
 struct BallCase {
     const char* what;
     SDL_Rect before;
@@ -76,12 +89,19 @@ TEST_F(Drawing, PaddlesAreDrawnAtTheirPosWhichStaysAsItIs)
     drawPlayers();
     EXPECT_EQ(Players[0].pos, (SDL_Rect{1, 95, 11, 50})) << "the left paddle's pos after drawing";
     EXPECT_EQ(Players[1].pos, (SDL_Rect{307, 95, 11, 50})) << "the right paddle's pos after drawing";
-    EXPECT_EQ(at(1, 95), sheet(1, 1)) << "the left paddle's top left";
-    EXPECT_EQ(at(11, 144), sheet(11, 50)) << "the left paddle's bottom right";
-    EXPECT_EQ(at(0, 95), court(0, 95)) << "left of the left paddle";
-    EXPECT_EQ(at(307, 95), sheet(25, 1)) << "the right paddle's top left";
-    EXPECT_EQ(at(317, 144), sheet(35, 50)) << "the right paddle's bottom right";
-    EXPECT_EQ(at(318, 144), court(318, 144)) << "right of the right paddle";
+    // Each paddle's whole picture at its pos (sheet (1, 1) and (25, 1),
+    // 11 x 50), and the court everywhere else.
+    EXPECT_EQ(pixelDifference(screen,
+                              [](int x, int y) {
+                                  const bool rows = y >= 95 && y < 145;
+                                  if (rows && x >= 1 && x < 12)
+                                      return colourOf(sheet(x, y - 94));
+                                  if (rows && x >= 307 && x < 318)
+                                      return colourOf(sheet(x - 282, y - 94));
+                                  return colourOf(court(x, y));
+                              }),
+              "")
+        << "the screen after the court and both paddles were drawn";
 }
 
 bool inkAt(SDL_Surface* text, int x, int y)
@@ -301,12 +321,12 @@ TEST_F(Drawing, GameOverTilesTheScreenAndNamesTheWinner)
         for (size_t i = 0; i < 660; ++i) {
             const fake::Blit& b = fake::blits[i];
             int x = 11 * static_cast<int>(i / 22), y = 11 * static_cast<int>(i % 22);
-            EXPECT_EQ(b.region, (SDL_Rect{23, 102, 11, 11})) << "tile " << i;
-            EXPECT_EQ(b.before.x, x) << "tile " << i;
-            EXPECT_EQ(b.before.y, y) << "tile " << i;
+            EXPECT_EQ(b.region, (SDL_Rect{23, 102, 11, 11})) << "tile " << i << "'s sheet region";
+            EXPECT_EQ(b.before.x, x) << "tile " << i << "'s x";
+            EXPECT_EQ(b.before.y, y) << "tile " << i << "'s y";
             // Clipped at the edges: the last column one pixel wide, the last row nine high.
-            EXPECT_EQ(b.after.w, x == 319 ? 1 : 11) << "tile " << i;
-            EXPECT_EQ(b.after.h, y == 231 ? 9 : 11) << "tile " << i;
+            EXPECT_EQ(b.after.w, x == 319 ? 1 : 11) << "tile " << i << "'s width as drawn";
+            EXPECT_EQ(b.after.h, y == 231 ? 9 : 11) << "tile " << i << "'s height as drawn";
         }
         const fake::Blit& banner = fake::blits[660];
         EXPECT_EQ(banner.region, (SDL_Rect{49, 1, 349, 27})) << "the banner's region";
@@ -318,17 +338,19 @@ TEST_F(Drawing, GameOverTilesTheScreenAndNamesTheWinner)
         EXPECT_EQ(named.before.x, 0) << "the winner banner's x: what the banner's blit left in dest, not -14";
         EXPECT_EQ(named.before.y, 152) << "the winner banner's y";
 
-        EXPECT_EQ(at(0, 0), sheet(23, 102)) << "the first tile's top left";
-        EXPECT_EQ(at(5, 50), sheet(28, 108)) << "inside the first column of tiles";
-        EXPECT_EQ(at(318, 0), sheet(33, 102)) << "the first row's last full tile";
-        EXPECT_EQ(at(319, 0), sheet(23, 102)) << "the last column: the tile's first";
-        EXPECT_EQ(at(0, 239), sheet(23, 110)) << "the last row: the tile's ninth";
-        EXPECT_EQ(at(0, 88), sheet(63, 1)) << "the banner's first column";
-        EXPECT_EQ(at(319, 114), sheet(382, 27)) << "the banner's last column";
-        EXPECT_EQ(at(0, 87), sheet(23, 102 + 87 % 11)) << "the tile above the banner";
-        EXPECT_EQ(at(0, 152), sheet(49, row)) << "the winner banner's first column";
-        EXPECT_EQ(at(319, 178), sheet(368, row + 26)) << "the winner banner's last column";
-        EXPECT_EQ(at(0, 179), sheet(23, 102 + 179 % 11)) << "the tile below the winner banner";
+        expectScreen({
+            {"the first tile's top left", 0, 0, sheet(23, 102)},
+            {"inside the first column of tiles", 5, 50, sheet(28, 108)},
+            {"the first row's last full tile", 318, 0, sheet(33, 102)},
+            {"the last column: the tile's first", 319, 0, sheet(23, 102)},
+            {"the last row: the tile's ninth", 0, 239, sheet(23, 110)},
+            {"the banner's first column", 0, 88, sheet(63, 1)},
+            {"the banner's last column", 319, 114, sheet(382, 27)},
+            {"the tile above the banner", 0, 87, sheet(23, 102 + 87 % 11)},
+            {"the winner banner's first column", 0, 152, sheet(49, row)},
+            {"the winner banner's last column", 319, 178, sheet(368, row + 26)},
+            {"the tile below the winner banner", 0, 179, sheet(23, 102 + 179 % 11)},
+        });
 
         // Shown, then held for 5000 ms without reading a key.
         EXPECT_EQ(fake::flips, 1) << "flips of the end screen";
