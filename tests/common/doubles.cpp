@@ -187,9 +187,22 @@ Script::Script(std::string name, std::vector<Step> steps, long grace,
 {
 }
 
+namespace {
+const Script* inCharge = nullptr; // the script that set onKeyRead last
+}
+
+Script::~Script()
+{
+    if (inCharge == this) {
+        onKeyRead = nullptr;
+        inCharge = nullptr;
+    }
+}
+
 void Script::start()
 {
     reading_ = 0;
+    inCharge = this;
     onKeyRead = [this] { read(); };
 }
 
@@ -273,6 +286,7 @@ void reset()
     keyReads = 0;
     flips = 0;
     onKeyRead = nullptr;
+    inCharge = nullptr;
     onFlip = nullptr;
     recordBlits = false;
     blits.clear();

@@ -71,6 +71,10 @@ class Script {
 public:
     Script(std::string name, std::vector<Step> steps, long grace = 0,
            std::function<void(long reading)> each = nullptr);
+    // A script still in charge of the keyboard hands it back (onKeyRead null).
+    ~Script();
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
     // Puts the script in charge of the keyboard (onKeyRead), from reading 1.
     void start();
     long readings() const { return reading_; } // keyboard readings so far

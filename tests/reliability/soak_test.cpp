@@ -214,8 +214,8 @@ class Soak : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // Sounds end within milliseconds of real time, so the drain at the
-        // end of a game is short.
+        // Sounds go to the disk audio driver, which mixes as fast as it can
+        // (the drain at the end of a game waits on the doubles' clock).
         MediaSetup setup;
         setup.fastAudio = true;
         ASSERT_EQ(startMedia(setup), "") << "the media did not start";
