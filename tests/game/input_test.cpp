@@ -151,6 +151,7 @@ TEST(Input, ComputerSteersTheRightPaddle)
         // Not a place the game puts a waiting ball: the direction comes from
         // line 120, the step from the distance to the ball.
         {"waiting, ball below the paddle", 2.0, 124, 100, -5.0},
+        {"waiting, paddle on line 120, the ball 10 below it", 2.0, 124, 95, 0.0},
     };
     for (const AiCase& c : cases) {
         newCourt();
