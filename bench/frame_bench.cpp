@@ -2,10 +2,17 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // One frame of a one-player game: input, simulation step, win check and
 // drawing with the page flip, on SDL's dummy drivers with a 32-bit screen and
-// the pictures and sounds from img/ and snd/. The computer plays a left
-// paddle that stands still; a won game starts the next one. The drawing is
-// also measured with a 24-bit copy of the court, and the report ends with
-// the ratio of the two.
+// the pictures and sounds from img/ and snd/. The computer plays the right
+// paddle; the left one stands still, so the computer wins, and a won game
+// starts the next one. The drawing alone is measured with the ball in play,
+// with the committed court and with a 24-bit copy of it (the report ends
+// with the ratio of the two), and once more while a serve is pending, when
+// the faceoff label is drawn too.
+//
+// Built from the program's modules alone, without the tests' doubles: the
+// clock is SDL's, and every simulation step is counted as a game's first
+// (30 ms, the frame floor), so the game moves as it does at its normal
+// frame rate however fast the benchmark runs.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -18,11 +25,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "doubles.h"
 #include "game.h"
 #include "init.h"
 #include "randgen.h"
-#include "startup.h"
 
 namespace {
 
@@ -39,10 +44,10 @@ void BM_Frame(benchmark::State& state)
     newGame();
     for (auto _ : state) {
         updateInputs();
+        resetGame = 1; // this step counts as 30 ms
         updateState();
         checkWinConditions();
         drawScreen();
-        fake::now += minFrameMs;
         if (quitFlag != 0)
             newGame();
     }
@@ -63,10 +68,13 @@ bool makeCourt24()
 }
 
 // The drawing alone, the frame's largest part, with the committed court or
-// with its 24-bit copy.
-void BM_DrawScreen(benchmark::State& state, bool withCourt24)
+// with its 24-bit copy, the ball in play at its serve place (as a game draws
+// most of its frames) or waiting for its serve.
+void BM_DrawScreen(benchmark::State& state, bool withCourt24, bool servePending)
 {
     newGame();
+    if (!servePending)
+        TrovBall.pauseTime = -1.0;
     SDL_Surface* const committed = bgGame;
     if (withCourt24)
         bgGame = court24;
@@ -74,8 +82,9 @@ void BM_DrawScreen(benchmark::State& state, bool withCourt24)
         drawScreen();
     bgGame = committed;
 }
-BENCHMARK_CAPTURE(BM_DrawScreen, committed_court, false);
-BENCHMARK_CAPTURE(BM_DrawScreen, court_24bit, true);
+BENCHMARK_CAPTURE(BM_DrawScreen, committed_court, false, false);
+BENCHMARK_CAPTURE(BM_DrawScreen, court_24bit, true, false);
+BENCHMARK_CAPTURE(BM_DrawScreen, serve_pending, false, true);
 
 // The console report, followed by how many times longer the frame's drawing
 // takes with the 24-bit court than with the committed one.
@@ -110,16 +119,19 @@ private:
     double committedNs = 0, court24Ns = 0;
 };
 
-// The media as the program opens them (startup.h), then the game's
-// pictures and sounds from the source tree.
+// The media as the program opens them, on SDL's dummy drivers in the source
+// tree, with the mode set again at 32 bits (the dummy driver's own depth is
+// 8 on classic SDL); then the game's pictures and sounds.
 bool openMedia()
 {
-    std::string failed = startMedia();
-    if (!failed.empty()) {
-        std::printf("frame_bench: %s\n", failed.c_str());
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (chdir(QUORVEL_ROOT) != 0 || initGame() != 0)
         return false;
-    }
-    return chdir(QUORVEL_ROOT) == 0 && loadImages() == 0 && loadSounds() == 0 && makeCourt24();
+    if (screen->format->BitsPerPixel != 32)
+        screen = SDL_SetVideoMode(screen->w, screen->h, 32, SDL_SWSURFACE);
+    return screen != nullptr && screen->format->BitsPerPixel == 32 && loadImages() == 0 &&
+           loadSounds() == 0 && makeCourt24();
 }
 
 void closeMedia()
@@ -136,7 +148,7 @@ void closeMedia()
     SDL_FreeSurface(bgGame);
     SDL_FreeSurface(court24);
     SDL_FreeSurface(sprites);
-    stopMedia();
+    quitGame();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "collide.h"
 #include "init.h"
 #include "randgen.h"
+#include "sheet.h"
 
 SDL_Surface* bgGame = nullptr;
 SDL_Surface* sprites = nullptr;

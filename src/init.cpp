@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "sheet.h"
 #include "sound.h"
 
 Player Players[2];

@@ -9,7 +9,6 @@
 
 #include "ball.h"
 #include "player.h"
-#include "sprites.h"
 
 // Index 0 is the left paddle (player 1), index 1 the right paddle
 // (player 2, or the computer in a one-player game).
@@ -54,10 +53,3 @@ void quitGame();
 void printVersion();
 // Places both paddles and the ball for a new game, in the style ballType.
 void initPlayers();
-
-// A region of the sprite sheet as SDL's rectangle, its fields 16 bits.
-constexpr SDL_Rect sheetRect(SheetRegion r)
-{
-    return {static_cast<Sint16>(r.x), static_cast<Sint16>(r.y), static_cast<Uint16>(r.w),
-            static_cast<Uint16>(r.h)};
-}

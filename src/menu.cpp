@@ -7,6 +7,7 @@
 
 #include "init.h"
 #include "sound.h"
+#include "sprites.h"
 
 SDL_Surface* bgMenu = nullptr;
 SDL_Surface* menuOpts = nullptr;

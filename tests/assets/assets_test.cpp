@@ -5,6 +5,7 @@
 #include "art.h"  // pal::menuEntry, the colour the menu draws its entries in
 #include "content.h"
 #include "files.h"
+#include "mixer_settings.h"
 #include "picture.h"
 #include "pixels.h"
 
@@ -327,7 +328,10 @@ TEST(Sounds, LoadIntoTheMixer)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     // The game's own mixer settings.
-    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096), 0) << Mix_GetError();
+    ASSERT_EQ(Mix_OpenAudio(kGameMixer.frequency, kGameMixer.format, kGameMixer.outputs,
+                            kGameMixer.chunkFrames),
+              0)
+        << Mix_GetError();
     for (const char* f : {"snd/bounce.wav", "snd/menu-opt.wav"}) {
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile((root + "/" + f).c_str(), "rb"), 1);
         EXPECT_NE(chunk, nullptr) << f << ": " << Mix_GetError();

@@ -5,9 +5,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <map>
 #include <unordered_set>
 
@@ -16,9 +18,13 @@ namespace fake {
 Uint32 now = 0;
 Uint32 tickStep = 0;
 std::vector<Uint32> delays;
+bool realTime = false;
 Uint8 keys[SDLK_LAST];
 int keyReads = 0;
 std::vector<Mode> modes;
+bool refuseModes = false;
+std::vector<std::string> calls;
+bool echoCalls = false;
 int flips = 0;
 // The two hooks are made before any other object of the program, so that a
 // program built around the doubles can install its hooks from a static
@@ -65,6 +71,62 @@ std::map<int, ChannelSettings>& channels()
     return settings;
 }
 
+// When each channel's sample ends on the doubles' clock, in ms on a 64-bit
+// count of `now` that goes on past the tick counter's wrap (a sample started
+// just before the wrap ends after it); a channel not in the map is silent.
+std::map<int, long long>& endings()
+{
+    static std::map<int, long long> ends;
+    return ends;
+}
+long long clockBase = 0; // the wraps of now seen so far, in ms
+Uint32 lastNow = 0;      // now at the last look
+
+long long fullTime()
+{
+    if (now < lastNow)
+        clockBase += 1LL << 32;
+    lastNow = now;
+    return clockBase + now;
+}
+
+// How long a sample plays on the open mixer, in ms, rounded up; loops
+// extra repetitions; ticks, when 0 or more, cuts it short. LLONG_MAX for
+// a sample that loops for ever.
+long long lengthMs(const Mix_Chunk* chunk, int loops, int ticks)
+{
+    int frequency = 0, outputs = 0;
+    Uint16 format = 0;
+    long long ms = LLONG_MAX;
+    if (loops >= 0 && chunk != nullptr && Mix_QuerySpec(&frequency, &format, &outputs) != 0) {
+        long long bytesPerSecond = static_cast<long long>(frequency) * outputs * ((format & 0xff) / 8);
+        long long once = (static_cast<long long>(chunk->alen) * 1000 + bytesPerSecond - 1) / bytesPerSecond;
+        ms = once * (loops + 1);
+    }
+    if (ticks >= 0)
+        ms = std::min<long long>(ms, ticks);
+    return ms;
+}
+
+int fakePlaying(int channel)
+{
+    long long t = fullTime();
+    int playing = 0;
+    for (const auto& [c, end] : endings())
+        if ((channel < 0 || c == channel) && t < end)
+            ++playing;
+    return playing;
+}
+
+void logCall(const std::string& name)
+{
+    calls.push_back(name);
+    if (echoCalls) {
+        std::printf("call: %s\n", name.c_str());
+        std::fflush(stdout);
+    }
+}
+
 // A surface or sample the program was handed: live from now on.
 template <typename T>
 T* made(std::unordered_set<const void*>& live, T* p, long& madeCount)
@@ -86,7 +148,7 @@ SDL_Surface* made(SDL_Surface* s)
 void freed(std::unordered_set<const void*>& live, const void* p, long& freedCount)
 {
     if (recordFrees)
-        frees.push_back({p, Mix_Playing(-1)});
+        frees.push_back({p, realTime ? Mix_Playing(-1) : fakePlaying(-1)});
     if (p == nullptr)
         return;
     if (live.erase(p) != 0)
@@ -112,11 +174,92 @@ long liveChunks()
     return static_cast<long>(chunks().size());
 }
 
-void press(std::initializer_list<SDLKey> held)
+void press(const std::vector<SDLKey>& held)
 {
     std::fill(std::begin(keys), std::end(keys), Uint8{0});
     for (SDLKey k : held)
         keys[k] = 1;
+}
+
+Script::Script(std::string name, std::vector<Step> steps, long grace,
+               std::function<void(long)> each)
+    : name_(std::move(name)), steps_(std::move(steps)), grace_(grace), each_(std::move(each))
+{
+}
+
+namespace {
+const Script* inCharge = nullptr; // the script that set onKeyRead last
+}
+
+Script::~Script()
+{
+    if (inCharge == this) {
+        onKeyRead = nullptr;
+        inCharge = nullptr;
+    }
+}
+
+void Script::start()
+{
+    reading_ = 0;
+    inCharge = this;
+    onKeyRead = [this] { read(); };
+}
+
+long Script::length() const
+{
+    long n = 0;
+    for (const Step& s : steps_)
+        n += s.reads;
+    return n;
+}
+
+std::string Script::names(const std::vector<SDLKey>& held)
+{
+    std::string text;
+    // SDL's own names need its video running; these are the keys the
+    // program reads.
+    static const std::map<SDLKey, const char*> known = {
+        {SDLK_UP, "up"},         {SDLK_DOWN, "down"},       {SDLK_RETURN, "return"},
+        {SDLK_LCTRL, "lctrl"},   {SDLK_TAB, "tab"},         {SDLK_ESCAPE, "escape"},
+        {SDLK_LALT, "lalt"},     {SDLK_SPACE, "space"},
+    };
+    for (SDLKey k : held) {
+        auto name = known.find(k);
+        text += (text.empty() ? "" : "+") +
+                (name != known.end() ? std::string(name->second) : "key " + std::to_string(k));
+    }
+    return text.empty() ? "none" : text;
+}
+
+void Script::read()
+{
+    ++reading_;
+    long at = reading_;
+    const Step* step = nullptr;
+    for (const Step& s : steps_) {
+        if (at <= s.reads) {
+            step = &s;
+            break;
+        }
+        at -= s.reads;
+    }
+    press(step != nullptr ? step->held : std::vector<SDLKey>{});
+    if (step == nullptr && reading_ > length() + grace_) {
+        std::string last = steps_.empty() ? "it has no steps"
+                                          : "its last step, step " + std::to_string(steps_.size()) +
+                                                ", holds " + names(steps_.back().held) + " for " +
+                                                std::to_string(steps_.back().reads) + " readings";
+        std::fflush(stdout);
+        std::fprintf(stderr,
+                     "key script \"%s\" ran away: still reading the keyboard at reading %ld, %ld "
+                     "readings after its end (%s; %ld more allowed)\n",
+                     name_.c_str(), reading_, reading_ - length(), last.c_str(), grace_);
+        std::fflush(stderr);
+        _exit(99);
+    }
+    if (each_)
+        each_(reading_);
 }
 
 std::ostream& operator<<(std::ostream& out, const Play& p)
@@ -138,17 +281,25 @@ void reset()
     now = 0;
     tickStep = 0;
     delays.clear();
+    realTime = false;
     press({});
     keyReads = 0;
     flips = 0;
     onKeyRead = nullptr;
+    inCharge = nullptr;
     onFlip = nullptr;
     recordBlits = false;
     blits.clear();
     recordFrees = false;
     frees.clear();
+    refuseModes = false;
+    calls.clear();
+    echoCalls = false;
     plays.clear();
     channels().clear();
+    endings().clear();
+    clockBase = 0;
+    lastNow = 0;
     failPlays = false;
     fades.clear();
     renders = 0;
@@ -160,7 +311,15 @@ void reset()
 } // namespace fake
 
 extern "C" {
+Uint32 __real_SDL_GetTicks();
+void __real_SDL_Delay(Uint32 ms);
 SDL_Surface* __real_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
+int __real_SDL_ShowCursor(int toggle);
+void __real_SDL_Quit();
+void __real_TTF_Quit();
+void __real_Mix_CloseAudio();
+int __real_Mix_Playing(int channel);
+int __real_Mix_HaltChannel(int channel);
 int __real_SDL_Flip(SDL_Surface* s);
 int __real_SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect);
 SDL_Surface* __real_SDL_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g,
@@ -180,6 +339,8 @@ int __real_Mix_FadeOutMusic(int ms);
 
 Uint32 __wrap_SDL_GetTicks()
 {
+    if (fake::realTime)
+        return __real_SDL_GetTicks();
     Uint32 t = fake::now;
     fake::now += fake::tickStep;
     return t;
@@ -187,12 +348,10 @@ Uint32 __wrap_SDL_GetTicks()
 
 void __wrap_SDL_Delay(Uint32 ms)
 {
+    if (fake::realTime)
+        return __real_SDL_Delay(ms);
     fake::delays.push_back(ms);
     fake::now += ms;
-    // Sounds play on SDL's audio thread in real time; give it the processor
-    // while a game or the menu polls for silence.
-    if (Mix_Playing(-1) > 0)
-        sched_yield();
 }
 
 Uint8* __wrap_SDL_GetKeyState(int* numkeys)
@@ -207,8 +366,54 @@ Uint8* __wrap_SDL_GetKeyState(int* numkeys)
 
 SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags)
 {
-    fake::modes.push_back({w, h, bpp, flags});
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    fake::modes.push_back({w, h, bpp, flags,
+                           info != nullptr && info->vfmt != nullptr ? info->vfmt->BitsPerPixel : -1,
+                           __real_SDL_ShowCursor(SDL_QUERY)});
+    fake::logCall("SDL_SetVideoMode");
+    if (fake::refuseModes) {
+        SDL_SetError("the test refuses every video mode");
+        return nullptr;
+    }
     return __real_SDL_SetVideoMode(w, h, bpp, flags);
+}
+
+int __wrap_SDL_ShowCursor(int toggle)
+{
+    if (toggle != SDL_QUERY)
+        fake::logCall("SDL_ShowCursor(" + std::to_string(toggle) + ")");
+    return __real_SDL_ShowCursor(toggle);
+}
+
+void __wrap_Mix_CloseAudio()
+{
+    fake::logCall("Mix_CloseAudio");
+    fake::endings().clear();
+    __real_Mix_CloseAudio();
+}
+
+void __wrap_SDL_Quit()
+{
+    fake::logCall("SDL_Quit");
+    __real_SDL_Quit();
+}
+
+void __wrap_TTF_Quit()
+{
+    fake::logCall("TTF_Quit");
+    __real_TTF_Quit();
+}
+
+int __wrap_Mix_Playing(int channel)
+{
+    return fake::realTime ? __real_Mix_Playing(channel) : fake::fakePlaying(channel);
+}
+
+int __wrap_Mix_HaltChannel(int channel)
+{
+    for (auto it = fake::endings().begin(); it != fake::endings().end();)
+        it = channel < 0 || it->first == channel ? fake::endings().erase(it) : std::next(it);
+    return __real_Mix_HaltChannel(channel);
 }
 
 int __wrap_SDL_Flip(SDL_Surface* s)
@@ -314,7 +519,13 @@ int __wrap_Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ti
         SDL_SetError("the test refuses to play");
         return -1;
     }
-    return __real_Mix_PlayChannelTimed(channel, chunk, loops, ticks);
+    int playing = __real_Mix_PlayChannelTimed(channel, chunk, loops, ticks);
+    if (playing >= 0) {
+        long long length = fake::lengthMs(chunk, loops, ticks);
+        long long start = fake::fullTime();
+        fake::endings()[playing] = length == LLONG_MAX ? LLONG_MAX : start + length;
+    }
+    return playing;
 }
 
 int __wrap_Mix_FadeOutMusic(int ms)

@@ -52,6 +52,8 @@ std::string startMedia(const MediaSetup& setup)
     size_t modesBefore = fake::modes.size();
     int rc = 1;
     std::string printed = captureOutput([&] { rc = initGame(); });
+    if (setup.printed != nullptr)
+        *setup.printed = printed;
     if (!was.empty())
         std::filesystem::current_path(was, error);
     if (rc != 0)

@@ -21,6 +21,8 @@ struct MediaSetup {
     // mixer makes them, so a sound ends within milliseconds of real time
     // instead of its own length (the dummy driver plays in real time).
     bool fastAudio = false;
+    // Receives what initGame printed, when set.
+    std::string* printed = nullptr;
 };
 
 // Starts the media; the working directory is what it was before. Returns ""

@@ -25,6 +25,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorvel_e2e as e2e  # noqa: E402
 import blackbox  # noqa: E402  (found through quorvel_e2e's path)
+from menu_failures import menu_failures  # noqa: E402  (the same)
 
 BIN = os.environ.get("QUORVEL_BIN", "")
 SOURCE = os.environ.get("QUORVEL_SOURCE_DIR", "")
@@ -249,9 +250,7 @@ def game_cpu_use(c):
 
 def failures(compat):
     unusable_audio = "/nonexistent/quorvel/audio.raw"
-    # A menu that cannot load its own assets shuts the media down and fails.
-    menu_failed = [SHUT_DOWN]
-    return {
+    cases = {
         "font-missing": dict(
             leave_out=["img/hyperfont.ttf"],
             lines=[MIXER_LINE, "Error loading font. Couldn't open img/hyperfont.ttf",
@@ -275,16 +274,6 @@ def failures(compat):
             lines=["Couldn't initialize SDL: " + ("x11 not available" if compat
                                                   else "No available video device"),
                    START_FAILED], status=1),
-        "menu-background-missing": dict(
-            leave_out=["img/menu.png"],
-            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=1),
-        "menu-highlights-missing": dict(
-            leave_out=["img/menu-opts.png"],
-            lines=[MIXER_LINE, SHOWING, NO_PNG] + menu_failed, status=1),
-        "menu-sound-missing": dict(
-            leave_out=["snd/menu-opt.wav"],
-            lines=[MIXER_LINE, SHOWING, "Unable to load a necessary sound file."] + menu_failed,
-            status=1),
         # A game's assets fail once the menu has chosen a game.
         "game-court-missing": dict(
             leave_out=["img/game.png"], play=True,
@@ -302,6 +291,12 @@ def failures(compat):
                    "Error loading sounds. Aborting."],
             status=1),
     }
+    # A menu that cannot load its own assets (tests/common/menu_failures.h)
+    # shuts the media down and fails.
+    for what, file, line in menu_failures():
+        cases["menu-%s-missing" % what] = dict(
+            leave_out=[file], lines=[MIXER_LINE, SHOWING, line, SHUT_DOWN], status=1)
+    return cases
 
 
 def failure_case(row):

@@ -38,6 +38,19 @@ struct Check {
     Px expected;
 };
 
+// A screen pixel, named, and what it must have been copied from.
+struct Spot {
+    const char* what;
+    int x, y;
+    Px expected;
+};
+
+void expectScreen(const std::vector<Spot>& spots)
+{
+    for (const Spot& s : spots)
+        EXPECT_EQ(at(s.x, s.y), s.expected) << s.what << ", the screen at " << s.x << "," << s.y;
+}
+
 struct BallCase {
     const char* what;
     SDL_Rect before;
@@ -63,9 +76,10 @@ TEST_F(Drawing, BallBlitWritesTheClippedRectangleBackIntoItsPos)
         drawBackground();
         TrovBall.pos = c.before;
         drawBall();
-        EXPECT_EQ(TrovBall.pos, c.after) << c.what;
+        EXPECT_EQ(TrovBall.pos, c.after) << "the ball's pos after its blit, " << c.what;
         for (const Check& k : c.checks)
-            EXPECT_EQ(at(k.x, k.y), k.expected) << c.what << " at " << k.x << "," << k.y;
+            EXPECT_EQ(at(k.x, k.y), k.expected)
+                << "the screen at " << k.x << "," << k.y << ", the ball " << c.what;
     }
 }
 
@@ -75,12 +89,19 @@ TEST_F(Drawing, PaddlesAreDrawnAtTheirPosWhichStaysAsItIs)
     drawPlayers();
     EXPECT_EQ(Players[0].pos, (SDL_Rect{1, 95, 11, 50})) << "the left paddle's pos after drawing";
     EXPECT_EQ(Players[1].pos, (SDL_Rect{307, 95, 11, 50})) << "the right paddle's pos after drawing";
-    EXPECT_EQ(at(1, 95), sheet(1, 1)) << "the left paddle's top left";
-    EXPECT_EQ(at(11, 144), sheet(11, 50)) << "the left paddle's bottom right";
-    EXPECT_EQ(at(0, 95), court(0, 95)) << "left of the left paddle";
-    EXPECT_EQ(at(307, 95), sheet(25, 1)) << "the right paddle's top left";
-    EXPECT_EQ(at(317, 144), sheet(35, 50)) << "the right paddle's bottom right";
-    EXPECT_EQ(at(318, 144), court(318, 144)) << "right of the right paddle";
+    // Each paddle's whole picture at its pos (sheet (1, 1) and (25, 1),
+    // 11 x 50), and the court everywhere else.
+    EXPECT_EQ(pixelDifference(screen,
+                              [](int x, int y) {
+                                  const bool rows = y >= 95 && y < 145;
+                                  if (rows && x >= 1 && x < 12)
+                                      return colourOf(sheet(x, y - 94));
+                                  if (rows && x >= 307 && x < 318)
+                                      return colourOf(sheet(x - 282, y - 94));
+                                  return colourOf(court(x, y));
+                              }),
+              "")
+        << "the screen after the court and both paddles were drawn";
 }
 
 bool inkAt(SDL_Surface* text, int x, int y)
@@ -204,23 +225,24 @@ TEST_F(Drawing, ScoreThatDoesNotRenderIsLeftOutAndTriedAgain)
         fake::recordFrees = false;
 
         // Both old texts freed, the failed entries emptied.
-        ASSERT_EQ(fake::frees.size(), 2u) << c.what;
-        EXPECT_EQ(fake::frees[0].what, before[0]) << c.what;
-        EXPECT_EQ(fake::frees[1].what, before[1]) << c.what;
-        EXPECT_EQ(scoreText[0] != nullptr, c.leftShown) << c.what;
-        EXPECT_EQ(scoreText[1] != nullptr, c.rightShown) << c.what;
+        ASSERT_EQ(fake::frees.size(), 2u) << "surfaces freed by the second frame, " << c.what;
+        EXPECT_EQ(fake::frees[0].what, before[0]) << "the first free: the old left score, " << c.what;
+        EXPECT_EQ(fake::frees[1].what, before[1]) << "the second free: the old right score, " << c.what;
+        EXPECT_EQ(scoreText[0] != nullptr, c.leftShown) << "a left score text " << scoreText[0] << ", " << c.what;
+        EXPECT_EQ(scoreText[1] != nullptr, c.rightShown) << "a right score text " << scoreText[1] << ", " << c.what;
         EXPECT_EQ(courtDifference(100, 160, 0, 20) == "", !c.leftShown)
             << c.what << ": the left score's place " << courtDifference(100, 160, 0, 20);
         EXPECT_EQ(courtDifference(160, 220, 0, 20) == "", !c.rightShown)
             << c.what << ": the right score's place " << courtDifference(160, 220, 0, 20);
         // The right score keeps its place when the left one is missing.
         if (c.rightShown) {
-            EXPECT_EQ(textDifference(scoreText[1], 208 - scoreText[1]->w, 0), "") << c.what;
+            EXPECT_EQ(textDifference(scoreText[1], 208 - scoreText[1]->w, 0), "")
+                << "the right score, its right edge at 208, " << c.what;
         }
 
         drawHUD(); // the next frame tries again
-        EXPECT_NE(scoreText[0], nullptr) << c.what;
-        EXPECT_NE(scoreText[1], nullptr) << c.what;
+        EXPECT_NE(scoreText[0], nullptr) << "the left score text in the next frame, " << c.what;
+        EXPECT_NE(scoreText[1], nullptr) << "the right score text in the next frame, " << c.what;
     }
 }
 
@@ -234,30 +256,33 @@ TEST_F(Drawing, FaceoffLabelWhileTheBallWaits)
     const Case cases[] = {
         {0.0, 0, 0, '-'}, {-2.0, 4, 4, '-'}, // in play
         {2.5, 4, 2, 'w'}, {1.5, 0, 0, 'w'}, {0.5, 3, 3, 'w'},
+        {1.5, 0, 4, 'w'},
         {2.5, 5, 3, 'n'}, // the frame in which the left side won its fifth point
         {0.5, 0, 5, 'n'},
-        {3.0, 0, 0, 'n'}, // isPaused() 4
+        {0.0001, 0, 0, 'w'}, // isPaused() 1
+        {2.999, 0, 0, 'w'},  // isPaused() 3
+        {3.0, 0, 0, 'n'},    // isPaused() 4
     };
     for (const Case& c : cases) {
         TrovBall.pauseTime = c.pauseTime;
         Players[0].score = c.left;
         Players[1].score = c.right;
         drawScreen();
-        std::string what = std::to_string(c.pauseTime) + " " + std::to_string(c.left) + ":" +
-                           std::to_string(c.right);
+        std::string what = "at a serve delay of " + std::to_string(c.pauseTime) + " and " +
+                           std::to_string(c.left) + ":" + std::to_string(c.right);
         if (c.label == 'w') {
-            EXPECT_EQ(at(91, 211), sheet(1, 127)) << what;
-            EXPECT_EQ(at(229, 237), sheet(139, 153)) << what;
-            EXPECT_EQ(at(90, 211), court(90, 211)) << what;
-            EXPECT_EQ(at(230, 237), court(230, 237)) << what;
-            EXPECT_EQ(at(91, 238), court(91, 238)) << what;
+            EXPECT_EQ(at(91, 211), sheet(1, 127)) << "the wide label's top left, " << what;
+            EXPECT_EQ(at(229, 237), sheet(139, 153)) << "the wide label's bottom right, " << what;
+            EXPECT_EQ(at(90, 211), court(90, 211)) << "left of the wide label, " << what;
+            EXPECT_EQ(at(230, 237), court(230, 237)) << "right of the wide label, " << what;
+            EXPECT_EQ(at(91, 238), court(91, 238)) << "below the wide label, " << what;
         } else if (c.label == 'n') {
-            EXPECT_EQ(at(119, 211), sheet(142, 127)) << what;
-            EXPECT_EQ(at(201, 237), sheet(224, 153)) << what;
-            EXPECT_EQ(at(118, 211), court(118, 211)) << what;
-            EXPECT_EQ(at(202, 237), court(202, 237)) << what;
+            EXPECT_EQ(at(119, 211), sheet(142, 127)) << "the narrow label's top left, " << what;
+            EXPECT_EQ(at(201, 237), sheet(224, 153)) << "the narrow label's bottom right, " << what;
+            EXPECT_EQ(at(118, 211), court(118, 211)) << "left of the narrow label, " << what;
+            EXPECT_EQ(at(202, 237), court(202, 237)) << "right of the narrow label, " << what;
         } else {
-            EXPECT_EQ(courtDifference(91, 230, 211, 238), "") << what;
+            EXPECT_EQ(courtDifference(91, 230, 211, 238), "") << "where a label would be, " << what;
         }
     }
 }
@@ -296,12 +321,12 @@ TEST_F(Drawing, GameOverTilesTheScreenAndNamesTheWinner)
         for (size_t i = 0; i < 660; ++i) {
             const fake::Blit& b = fake::blits[i];
             int x = 11 * static_cast<int>(i / 22), y = 11 * static_cast<int>(i % 22);
-            EXPECT_EQ(b.region, (SDL_Rect{23, 102, 11, 11})) << "tile " << i;
-            EXPECT_EQ(b.before.x, x) << "tile " << i;
-            EXPECT_EQ(b.before.y, y) << "tile " << i;
+            EXPECT_EQ(b.region, (SDL_Rect{23, 102, 11, 11})) << "tile " << i << "'s sheet region";
+            EXPECT_EQ(b.before.x, x) << "tile " << i << "'s x";
+            EXPECT_EQ(b.before.y, y) << "tile " << i << "'s y";
             // Clipped at the edges: the last column one pixel wide, the last row nine high.
-            EXPECT_EQ(b.after.w, x == 319 ? 1 : 11) << "tile " << i;
-            EXPECT_EQ(b.after.h, y == 231 ? 9 : 11) << "tile " << i;
+            EXPECT_EQ(b.after.w, x == 319 ? 1 : 11) << "tile " << i << "'s width as drawn";
+            EXPECT_EQ(b.after.h, y == 231 ? 9 : 11) << "tile " << i << "'s height as drawn";
         }
         const fake::Blit& banner = fake::blits[660];
         EXPECT_EQ(banner.region, (SDL_Rect{49, 1, 349, 27})) << "the banner's region";
@@ -310,20 +335,22 @@ TEST_F(Drawing, GameOverTilesTheScreenAndNamesTheWinner)
         const fake::Blit& named = fake::blits[661];
         Sint16 row = winner == 0 ? 58 : 30;
         EXPECT_EQ(named.region, (SDL_Rect{49, row, 349, 27})) << "the winner banner's region";
-        EXPECT_EQ(named.before.x, 0) << "the winner banner's x: what the banner's blit left in dest, not -14"; // what the banner's blit left in dest, not -14
+        EXPECT_EQ(named.before.x, 0) << "the winner banner's x: what the banner's blit left in dest, not -14";
         EXPECT_EQ(named.before.y, 152) << "the winner banner's y";
 
-        EXPECT_EQ(at(0, 0), sheet(23, 102)) << "the first tile's top left";
-        EXPECT_EQ(at(5, 50), sheet(28, 108)) << "inside the first column of tiles";
-        EXPECT_EQ(at(318, 0), sheet(33, 102)) << "the first row's last full tile";
-        EXPECT_EQ(at(319, 0), sheet(23, 102)) << "the last column: the tile's first"; // the last column: the tile's first
-        EXPECT_EQ(at(0, 239), sheet(23, 110)) << "the last row: the tile's ninth"; // the last row: the tile's ninth
-        EXPECT_EQ(at(0, 88), sheet(63, 1)) << "the banner's first column";
-        EXPECT_EQ(at(319, 114), sheet(382, 27)) << "the banner's last column";
-        EXPECT_EQ(at(0, 87), sheet(23, 102 + 87 % 11)) << "the tile above the banner";
-        EXPECT_EQ(at(0, 152), sheet(49, row)) << "the winner banner's first column";
-        EXPECT_EQ(at(319, 178), sheet(368, row + 26)) << "the winner banner's last column";
-        EXPECT_EQ(at(0, 179), sheet(23, 102 + 179 % 11)) << "the tile below the winner banner";
+        expectScreen({
+            {"the first tile's top left", 0, 0, sheet(23, 102)},
+            {"inside the first column of tiles", 5, 50, sheet(28, 108)},
+            {"the first row's last full tile", 318, 0, sheet(33, 102)},
+            {"the last column: the tile's first", 319, 0, sheet(23, 102)},
+            {"the last row: the tile's ninth", 0, 239, sheet(23, 110)},
+            {"the banner's first column", 0, 88, sheet(63, 1)},
+            {"the banner's last column", 319, 114, sheet(382, 27)},
+            {"the tile above the banner", 0, 87, sheet(23, 102 + 87 % 11)},
+            {"the winner banner's first column", 0, 152, sheet(49, row)},
+            {"the winner banner's last column", 319, 178, sheet(368, row + 26)},
+            {"the tile below the winner banner", 0, 179, sheet(23, 102 + 179 % 11)},
+        });
 
         // Shown, then held for 5000 ms without reading a key.
         EXPECT_EQ(fake::flips, 1) << "flips of the end screen";

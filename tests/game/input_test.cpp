@@ -19,13 +19,6 @@ struct KeyCase {
     double right;
 };
 
-void pressAll(const std::vector<SDLKey>& held)
-{
-    fake::press({});
-    for (SDLKey k : held)
-        fake::keys[k] = 1;
-}
-
 TEST(Input, KeysSetThePaddleSpeedsOfATwoPlayerGame)
 {
     const KeyCase cases[] = {
@@ -43,10 +36,11 @@ TEST(Input, KeysSetThePaddleSpeedsOfATwoPlayerGame)
         numPlayers = 2;
         Players[0].speed = 7.0;
         Players[1].speed = 7.0;
-        pressAll(c.held);
+        fake::press(c.held);
         updateInputs();
-        EXPECT_EQ(Players[0].speed, c.left) << "case with " << c.held.size() << " keys";
-        EXPECT_EQ(Players[1].speed, c.right) << "case with " << c.held.size() << " keys";
+        const std::string held = fake::Script::names(c.held);
+        EXPECT_EQ(Players[0].speed, c.left) << "the left paddle's speed with " << held << " held";
+        EXPECT_EQ(Players[1].speed, c.right) << "the right paddle's speed with " << held << " held";
         EXPECT_EQ(quitFlag, 0) << "quitFlag after the input step";
     }
 }
@@ -101,7 +95,8 @@ TEST(Input, EventsAreDrainedUnreadAndAQuitRequestDoesNothing)
     updateInputs();
     SDL_Event left;
     EXPECT_EQ(SDL_PollEvent(&left), 0) << "events left in the queue after the input step";
-    EXPECT_EQ(quitFlag, 0) << "quitFlag after a quit request and an Escape key event"; // only the key state counts, and Escape is not held in it
+    // Only the key state counts, and Escape is not held in it.
+    EXPECT_EQ(quitFlag, 0) << "quitFlag after a quit request and an Escape key event";
 }
 
 TEST(Input, WhileTheBallWaitsTheGeneratorMovesTwoStepsAndTheServeStays)
@@ -137,19 +132,26 @@ TEST(Input, ComputerSteersTheRightPaddle)
 {
     const AiCase cases[] = {
         {"in play, ball 10 below", 0.0, 124, 95, 10.0},
-        {"in play, ball 11 below", 0.0, 125, 95, 11.0},
+        {"in play, ball 11 below: a human's speed", 0.0, 125, 95, 11.0},
+        {"in play, ball 12 below: no faster than a human", 0.0, 126, 95, 11.0},
         {"in play, ball far below", -3.0, 200, 7, 11.0},
         {"in play, ball 1 below", 0.0, 115, 95, 1.0},
+        {"in play, ball 1 above", 0.0, 113, 95, -1.0},
         {"in play, ball 10 above", 0.0, 104, 95, -10.0},
+        {"in play, ball 11 above", 0.0, 103, 95, -11.0},
+        {"in play, ball 12 above", 0.0, 102, 95, -11.0},
         {"in play, ball far above", 0.0, 12, 187, -11.0},
         {"in play, centres equal", 0.0, 114, 95, 0.0},
         {"waiting, paddle on line 120", 2.0, 114, 95, 0.0},
+        {"waiting, paddle 1 above the line", 2.0, 114, 94, 1.0},
+        {"waiting, paddle 1 below the line", 2.0, 114, 96, -1.0},
         {"waiting, paddle 20 above the line", 2.0, 114, 75, 11.0},
         {"waiting, paddle 5 below the line", 2.0, 114, 100, -5.0},
         {"waiting, paddle 5 above the line", 2.0, 114, 90, 5.0},
         // Not a place the game puts a waiting ball: the direction comes from
         // line 120, the step from the distance to the ball.
         {"waiting, ball below the paddle", 2.0, 124, 100, -5.0},
+        {"waiting, paddle on line 120, the ball 10 below it", 2.0, 124, 95, 0.0},
     };
     for (const AiCase& c : cases) {
         newCourt();
@@ -159,7 +161,7 @@ TEST(Input, ComputerSteersTheRightPaddle)
         Players[1].pos.y = static_cast<Sint16>(c.paddleY);
         Players[1].speed = 99.0;
         updateInputs();
-        EXPECT_EQ(Players[1].speed, c.speed) << c.what;
+        EXPECT_EQ(Players[1].speed, c.speed) << "the computer's speed, " << c.what;
     }
 }
 

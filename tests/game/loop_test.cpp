@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <unistd.h>
 
 #include "game.h"
@@ -40,11 +42,19 @@ void expectReleased(long ownChunks = 0)
     EXPECT_EQ(now.strayFrees, atStart.strayFrees) << "frees of surfaces or samples not live";
 }
 
-// Stops a game that would run on for ever, so the test fails instead of hanging.
-void guardAgainstEndlessGames()
+// Every game of these tests ends well within this many frames; the key
+// script's guard fails one that does not.
+constexpr long maxFrames = 20000;
+
+// The keys of a whole game: `held` in every frame, and `each` at every
+// frame after them (it may hold Escape).
+std::unique_ptr<fake::Script> script;
+void playKeys(const std::string& name, const std::vector<SDLKey>& held,
+              std::function<void(long frame)> each = nullptr)
 {
-    if (fake::keyReads > 20000)
-        fake::keys[SDLK_ESCAPE] = 1;
+    script = std::make_unique<fake::Script>("game loop: " + name,
+                                            std::vector<fake::Step>{{held, maxFrames}}, 0, each);
+    script->start();
 }
 
 TEST_F(GameLoop, EscapeHeldFromTheStartEndsAfterOneFrame)
@@ -52,7 +62,7 @@ TEST_F(GameLoop, EscapeHeldFromTheStartEndsAfterOneFrame)
     fake::reset();
     fake::now = 5000;
     numPlayers = 1;
-    fake::press({SDLK_ESCAPE});
+    playKeys("Escape held", {SDLK_ESCAPE});
     float firstScale = -1.0f;
     fake::onFlip = [&] { firstScale = timeScaler; };
 
@@ -60,11 +70,11 @@ TEST_F(GameLoop, EscapeHeldFromTheStartEndsAfterOneFrame)
 
     EXPECT_EQ(quitFlag, -1) << "quitFlag after Escape";
     EXPECT_EQ(fake::keyReads, 1) << "frames read: one";
-    EXPECT_EQ(fake::flips, 1) << "flips: the frame's own, no end screen"; // the frame's own; no end screen
+    EXPECT_EQ(fake::flips, 1) << "flips: the frame's own, no end screen";
     EXPECT_EQ(fake::fades, std::vector<int>{1000}) << "fade requests of the abandoned game";
     // The frame's wait and nothing else: no hold, nothing to drain.
     EXPECT_EQ(fake::delays, std::vector<Uint32>{30}) << "waits: the frame's own, no hold, nothing to drain";
-    EXPECT_EQ(firstScale, 0.5f) << "the first frame's time scale"; // the first frame counts as 30 ms
+    EXPECT_EQ(firstScale, 0.5f) << "the first frame's time scale, counted as 30 ms";
     expectReleased();
 }
 
@@ -77,7 +87,7 @@ TEST_F(GameLoop, OnePlayerGameWithNoKeysPlaysItselfToAWin)
     int endScreens = 0;
     std::vector<float> scales;
     Px gameOverStart, winnerStart, winnerEnd;
-    fake::onKeyRead = guardAgainstEndlessGames;
+    playKeys("no keys, to a win", {});
     fake::onFlip = [&] {
         if (fake::keyReads == readsAtLastFlip) {
             // No input since the last flip: the end screen.
@@ -97,8 +107,7 @@ TEST_F(GameLoop, OnePlayerGameWithNoKeysPlaysItselfToAWin)
     int winner = quitFlag - 1;
     EXPECT_EQ(Players[winner].getScore(), 5) << "the winner's score";
     EXPECT_LT(Players[1 - winner].getScore(), 5) << "the loser's score";
-    EXPECT_GT(fake::keyReads, 400) << "frames: served, played out, and served again"; // served, played out, and served again
-    EXPECT_LT(fake::keyReads, 20000) << "frames of the whole game";
+    EXPECT_GT(fake::keyReads, 400) << "frames: served, played out, and served again";
 
     // Every frame took its 30 ms, and so stepped with a time scale of 0.5.
     EXPECT_EQ(std::count(scales.begin(), scales.end(), 0.5f),
@@ -118,7 +127,9 @@ TEST_F(GameLoop, OnePlayerGameWithNoKeysPlaysItselfToAWin)
     ASSERT_NE(hold, fake::delays.end()) << "the end screen's 5000 ms hold";
     EXPECT_EQ(std::count(fake::delays.begin(), hold, 30u), hold - fake::delays.begin()) << "the frames' waits before the hold, all 30 ms";
     EXPECT_EQ(hold - fake::delays.begin(), fake::keyReads) << "one frame wait for every frame";
-    EXPECT_EQ(std::count(hold + 1, fake::delays.end(), 100u), fake::delays.end() - hold - 1) << "the drain's waits after the hold, all 100 ms";
+    // The last sound ended long before the hold did: no wait for silence.
+    EXPECT_EQ(std::vector<Uint32>(hold + 1, fake::delays.end()), std::vector<Uint32>{})
+        << "waits after the hold";
     EXPECT_EQ(fake::fades, std::vector<int>{}) << "fade requests of a won game";
     expectReleased();
 }
@@ -129,15 +140,13 @@ TEST_F(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
     numPlayers = 2;
     ballType = 0;
     // First game: the left paddle held down until a side has a point.
-    fake::press({SDLK_DOWN});
-    fake::onKeyRead = [] {
-        guardAgainstEndlessGames();
+    playKeys("Down held until a point", {SDLK_DOWN}, [](long) {
         if (Players[0].score + Players[1].score >= 1)
             fake::keys[SDLK_ESCAPE] = 1;
-    };
+    });
     startGame();
+    // Escape came only once a side had a point.
     ASSERT_EQ(quitFlag, -1) << "quitFlag after the first game's Escape";
-    ASSERT_GE(Players[0].score + Players[1].score, 1.0) << "points in the first game";
     ASSERT_EQ(Players[0].pos.y, 187) << "the left paddle held down to its lower limit";
     // Whichever side took the point, both sides leave points and a speed
     // behind, as a game played longer would.
@@ -155,8 +164,7 @@ TEST_F(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
     SDL_Surface* textAtStart[2] = {reinterpret_cast<SDL_Surface*>(1), reinterpret_cast<SDL_Surface*>(1)};
     Player left, right;
     Ball ball;
-    fake::press({});
-    fake::onKeyRead = [&] {
+    playKeys("the second game, Escape at once", {SDLK_ESCAPE}, [&](long) {
         if (!seenFirstFrame) {
             seenFirstFrame = true;
             left = Players[0];
@@ -166,8 +174,7 @@ TEST_F(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
             textAtStart[0] = scoreText[0];
             textAtStart[1] = scoreText[1];
         }
-        fake::keys[SDLK_ESCAPE] = 1;
-    };
+    });
     fake::onFlip = [&] { firstScale = timeScaler; };
     startGame();
 
@@ -183,7 +190,7 @@ TEST_F(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
     EXPECT_EQ(ball.speedX, 14.0) << "the serve's horizontal speed";
     EXPECT_EQ(ball.speedY, 14.0) << "the serve's vertical speed";
     EXPECT_EQ(ball.pauseTime, 3.0) << "the first serve's delay";
-    EXPECT_NE(courtAtStart, nullptr) << "the court loaded afresh"; // loaded afresh
+    EXPECT_NE(courtAtStart, nullptr) << "the court at the second game's start, loaded afresh";
     EXPECT_EQ(textAtStart[0], nullptr) << "the left score text at the second game's start";
     EXPECT_EQ(textAtStart[1], nullptr) << "the right score text at the second game's start";
     // The 100 s in the menu do not reach the first frame.
@@ -198,13 +205,13 @@ TEST_F(GameLoop, ReleasesInOrderOnceEverySoundHasEnded)
     Mix_Chunk* longTone = loadTone(300);
     ASSERT_NE(longTone, nullptr) << "loading a 300 ms tone";
     std::vector<const void*> expected;
-    fake::onKeyRead = [&] {
-        if (fake::keyReads == 3) {
+    playKeys("Escape in frame 3", {}, [&](long frame) {
+        if (frame == 3) {
             // Still sounding when the game ends, on the channel no effect uses.
             Mix_PlayChannel(3, longTone, 0);
             fake::keys[SDLK_ESCAPE] = 1;
         }
-    };
+    });
     fake::onFlip = [&] {
         if (quitFlag != 0) {
             expected = {hitSound.chunk, wallSound.chunk, scoreText[0], scoreText[1], bgGame, sprites};
@@ -219,10 +226,11 @@ TEST_F(GameLoop, ReleasesInOrderOnceEverySoundHasEnded)
         EXPECT_EQ(fake::frees[i].what, expected[i]) << "release " << i;
         EXPECT_EQ(fake::frees[i].playing, 0) << "release " << i << " came before the silence";
     }
-    // The drain polled at least once, in steps of 100 ms after the frames' waits.
-    ASSERT_GT(fake::delays.size(), 3u) << "the frames' three waits and at least one poll";
-    EXPECT_EQ(fake::delays[3], 100u) << "the first wait after the frames': a drain poll";
-    expectReleased(1); // the long tone
+    // The frames' three waits, then the drain's polls in steps of 100 ms
+    // until the 300 ms tone, started in the last frame, has ended.
+    EXPECT_EQ(fake::delays, (std::vector<Uint32>{30, 30, 30, 100, 100, 100}))
+        << "the waits of the game and of its drain";
+    expectReleased(1); // the long tone is the test's own
     fake::recordFrees = false;
     Mix_FreeChunk(longTone);
 }
@@ -231,8 +239,8 @@ TEST_F(GameLoop, FrameIsTimedFromBeforeItsInputStep)
 {
     fake::reset();
     numPlayers = 2;
-    fake::press({SDLK_ESCAPE});
-    fake::onKeyRead = [] { fake::now += 10; }; // reading the keys takes 10 ms
+    // Reading the keys takes 10 ms.
+    playKeys("Escape held, slow keyboard", {SDLK_ESCAPE}, [](long) { fake::now += 10; });
     fake::onFlip = [] { fake::now += 5; };     // drawing 5 more
     startGame();
     EXPECT_EQ(fake::delays, std::vector<Uint32>{15}) << "the frame's wait: 30 ms less the 15 the frame took";
@@ -246,15 +254,15 @@ TEST_F(GameLoop, PlaysWithTheShippedPicturesAndSounds)
     fake::reset();
     numPlayers = 1;
     setRandomState(5);
-    fake::onKeyRead = [] {
-        if (fake::keyReads == 400)
+    playKeys("Escape in frame 400", {}, [](long frame) {
+        if (frame == 400)
             fake::keys[SDLK_ESCAPE] = 1; // well into the first rally
-    };
+    });
     startGame();
     ASSERT_EQ(chdir(fixtureDir().c_str()), 0) << "back into the fixture folder";
     EXPECT_EQ(quitFlag, -1) << "quitFlag after Escape";
     EXPECT_EQ(fake::keyReads, 400) << "frames read";
-    EXPECT_FALSE(fake::plays.empty()) << "sounds started with the shipped sample: the ball was served and hit"; // the ball was served and hit
+    EXPECT_FALSE(fake::plays.empty()) << "sounds started with the shipped sample: the ball was served and hit";
     expectReleased();
 }
 
@@ -279,7 +287,8 @@ TEST_F(GameLoop, FrameWaitFillsUpTo30ms)
         fake::reset();
         fake::now = c.now;
         waitOutFrame(c.start);
-        EXPECT_EQ(fake::delays, c.delays) << c.start << " to " << c.now;
+        EXPECT_EQ(fake::delays, c.delays)
+            << "the waits of a frame from " << c.start << " with the clock at " << c.now;
     }
 }
 
@@ -314,21 +323,24 @@ TEST_F(GameLoop, AssetsThatDoNotLoadEndTheProcessWithStatus1)
         ChildResult r = runChild({.cwd = dir, .endsItself = true}, [&] {
             fake::reset();
             fake::failWavLoad = c.failWavLoad;
-            fake::press({SDLK_ESCAPE});
+            playKeys(c.what, {SDLK_ESCAPE});
             numPlayers = 1;
             startGame();
             std::puts("startGame returned");
         });
         std::filesystem::remove_all(dir);
-        EXPECT_EQ(r.ending(), "exited with status 1") << c.what << "; it printed:\n" << r.output;
-        ASSERT_EQ(r.lines.size(), 2u) << c.what << "; it printed:\n" << r.output;
+        EXPECT_EQ(r.ending(), "exited with status 1")
+            << "how the game ended with " << c.what << "; it printed:\n" << r.output;
+        ASSERT_EQ(r.lines.size(), 2u) << "lines printed with " << c.what << ":\n" << r.output;
         if (c.firstLineIsPrefix) {
-            EXPECT_EQ(r.lines[0].rfind(c.firstLine, 0), 0u) << c.what << ": " << r.lines[0];
-            EXPECT_GT(r.lines[0].size(), c.firstLine.size()) << c.what << ": no error text";
+            EXPECT_EQ(r.lines[0].rfind(c.firstLine, 0), 0u)
+                << "the first line with " << c.what << ": " << r.lines[0];
+            EXPECT_GT(r.lines[0].size(), c.firstLine.size())
+                << "the first line with " << c.what << " has no error text: " << r.lines[0];
         } else {
-            EXPECT_EQ(r.lines[0], c.firstLine) << c.what;
+            EXPECT_EQ(r.lines[0], c.firstLine) << "the first line with " << c.what;
         }
-        EXPECT_EQ(r.lines[1], c.secondLine) << c.what;
+        EXPECT_EQ(r.lines[1], c.secondLine) << "the second line with " << c.what;
     }
 }
 

@@ -69,6 +69,9 @@ struct Frame {
     int rightY; // the right paddle's top, after the frame's move
 };
 
+// The session is over long before this frame.
+constexpr long maxFrames = 5000;
+
 std::string keyNames(const std::vector<SDLKey>& keys)
 {
     std::string s;
@@ -118,15 +121,15 @@ TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
         pending.clear();
     };
 
-    fake::onKeyRead = [&] {
-        finishPending();
-        const Cue& cue = cueFor(fake::keyReads);
-        fake::press({});
-        for (SDLKey k : cue.keys)
-            fake::keys[k] = 1;
-        if (fake::keyReads > 5000)
-            fake::keys[SDLK_ESCAPE] = 1; // a game that never ends fails, not hangs
-    };
+    // The timeline as a key script; the game is over long before frame
+    // 5000, and the script's guard fails a game that is not.
+    std::vector<fake::Step> steps;
+    for (size_t i = 0; i < timeline.size(); ++i) {
+        long until = i + 1 < timeline.size() ? timeline[i + 1].from : maxFrames + 1;
+        steps.push_back({timeline[i].keys, until - timeline[i].from});
+    }
+    fake::Script script("the recorded session", steps, 0, [&](long) { finishPending(); });
+    script.start();
 
     fake::onFlip = [&] {
         finishPending();
@@ -194,9 +197,11 @@ TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
 
     startGame();
     finishPending();
-    // The hold of the end screen; the drain after it waits on real sound.
-    if (delaysAtFlip < fake::delays.size())
-        trace.push_back("hold " + std::to_string(fake::delays[delaysAtFlip]) + " ms");
+    // The hold of the end screen, and any wait for silence after it (there
+    // is none: every sound ended during the hold).
+    for (size_t i = delaysAtFlip; i < fake::delays.size(); ++i)
+        trace.push_back((i == delaysAtFlip ? "hold " : "wait for silence ") +
+                        std::to_string(fake::delays[i]) + " ms");
     trace.push_back("startGame returned with quitFlag " + std::to_string(quitFlag));
 
     const std::string expectedPath = std::string(QUORVEL_TRACE_DIR) + "/session.trace";

@@ -48,7 +48,8 @@ TEST(FrameClock, SecondReadingIsTheOneThatCounts)
     fake::tickStep = 5; // the clock moves on 5 ms between the two readings
     resetGame = 1;
     updateState();
-    EXPECT_EQ(timeScaler, 35.0f / 60.0f) << "the first step's time scale, measured to the second reading"; // 1005 - (1000 - 30)
+    // 1005 - (1000 - 30)
+    EXPECT_EQ(timeScaler, 35.0f / 60.0f) << "the first step's time scale, measured to the second reading";
     fake::now = 1065;
     updateState(); // readings 1065 and 1070, measured from 1005
     EXPECT_EQ(timeScaler, 65.0f / 60.0f) << "the time scale from the previous second reading";
@@ -128,13 +129,20 @@ TEST(Simulation, LeftPaddleHitsOnlyPastItsFace)
 {
     const HitCase cases[] = {
         {2, 100, true},    // x -5: the ball has reached the screen edge behind the paddle
+        {-2, 100, true},   // x -9: one step inside the band's outer end
         {-3, 100, true},   // x -10
         {-4, 100, false},  // x -11: gone
+        {5, 100, true},    // x -2
+        {6, 100, true},    // x -1: the band's inner end
         {7, 100, false},   // x 0: touching the paddle's face does not count
+        {2, 94, false},    // top above the paddle's top edge
         {2, 95, false},    // top on the paddle's top edge
         {2, 96, true},
+        {2, 97, true},
+        {2, 143, true},
         {2, 144, true},
         {2, 145, false},   // top on the paddle's bottom edge
+        {2, 146, false},
     };
     for (const HitCase& c : cases) {
         newGameAt(1000);
@@ -159,12 +167,21 @@ TEST(Simulation, LeftPaddleHitsOnlyPastItsFace)
 TEST(Simulation, RightPaddleHitsFrom308To329)
 {
     const HitCase cases[] = {
+        {299, 100, false}, // x 306
         {300, 100, false}, // x 307, the paddle's own x
         {301, 100, true},  // x 308
+        {302, 100, true},  // x 309
+        {321, 100, true},  // x 328
         {322, 100, true},  // x 329
         {323, 100, false}, // x 330: still on the court, and lost
+        {324, 100, false}, // x 331
+        {301, 94, false},
         {301, 95, false},
+        {301, 96, true},
+        {301, 143, true},
         {301, 144, true},
+        {301, 145, false},
+        {301, 146, false},
     };
     for (const HitCase& c : cases) {
         newGameAt(1000);
@@ -202,10 +219,11 @@ TEST(Simulation, SoundThatDoesNotPlaySaysSoTwiceAndTheBallStillBounces)
         double before = c.sx != 0.0 ? TrovBall.speedX : TrovBall.speedY;
         std::vector<std::string> lines = splitLines(captureOutput([] { stepAfter(30); }));
         double after = c.sx != 0.0 ? TrovBall.speedX : TrovBall.speedY;
-        EXPECT_EQ(after, -before) << c.what;
+        EXPECT_EQ(after, -before) << "the ball's speed after a " << c.what
+                                  << " bounce whose sound did not play";
         EXPECT_EQ(lines, (std::vector<std::string>{"Mix_PlayChannel: the test refuses to play",
                                                    "Mix_PlayChannel: the test refuses to play"}))
-            << c.what;
+            << "what a " << c.what << " bounce whose sound did not play printed";
     }
 }
 
@@ -246,7 +264,8 @@ struct WinCase {
 TEST(WinCheck, FiveWinsAndTheRightSideIsAskedLast)
 {
     const WinCase cases[] = {
-        {4, 4, 0, 0},   {5, 0, 0, 1},  {0, 5, 0, 2},  {6, 3, 0, 1},
+        {4, 4, 0, 0},   {5, 0, 0, 1},  {0, 5, 0, 2},  {6, 3, 0, 1}, {3, 6, 0, 2},
+        {4, 0, 0, 0},   {0, 4, 0, 0},
         {5, 5, 0, 2},   // both at 5: the right side's answer comes last
         {5, 2, -1, 1},  // Escape in the winning frame: the game ends as won
         {4, 4, -1, -1}, // never cleared
@@ -257,7 +276,8 @@ TEST(WinCheck, FiveWinsAndTheRightSideIsAskedLast)
         Players[1].score = c.right;
         quitFlag = c.flagBefore;
         checkWinConditions();
-        EXPECT_EQ(quitFlag, c.flagAfter) << c.left << ":" << c.right << " after " << c.flagBefore;
+        EXPECT_EQ(quitFlag, c.flagAfter) << "quitFlag after the win check at " << c.left << ":"
+                                         << c.right << ", from quitFlag " << c.flagBefore;
     }
 }
 

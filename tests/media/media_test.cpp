@@ -2,95 +2,30 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Media start-up and shutdown, and sound output, each run in a child process.
 // Start-up is checked by what SDL, the mixer and the font library report
-// once the program's own initGame has run.
+// once the program's own initGame has run, and by what the doubles saw it
+// ask for (doubles.h).
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "child.h"
+#include "doubles.h"
+#include "fixtures.h"
 #include "init.h"
+#include "mixer_settings.h"
 #include "sdl_flavour.h"
 #include "sound.h"
-
-// The test binary is linked with --wrap for the calls below. Each goes on to
-// the real one; on the way the wrappers note what the program asked for and
-// what SDL reported just before, and can make the video mode fail.
-namespace seen {
-
-bool refuseMode = false;        // SDL_SetVideoMode fails without asking SDL
-bool echoShutdown = false;      // the shutdown calls print "call: <name>" as they are made
-std::vector<std::string> calls; // SDL_SetVideoMode and SDL_ShowCursor (not queries), in order
-
-// The last SDL_SetVideoMode request, and the state just before it.
-struct ModeRequest {
-    int width = -1;
-    int height = -1;
-    int bpp = -1;
-    Uint32 flags = 0;
-    int displayBpp = -1; // the driver's current format, as SDL_GetVideoInfo reports it
-    int cursor = -1;     // SDL_ShowCursor(SDL_QUERY)
-};
-ModeRequest mode;
-
-} // namespace seen
-
-extern "C" {
-SDL_Surface* __real_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
-int __real_SDL_ShowCursor(int toggle);
-void __real_Mix_CloseAudio(void);
-void __real_SDL_Quit(void);
-void __real_TTF_Quit(void);
-
-SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags)
-{
-    seen::calls.push_back("SDL_SetVideoMode");
-    const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    seen::mode = {w, h, bpp, flags, info && info->vfmt ? info->vfmt->BitsPerPixel : -1,
-                  __real_SDL_ShowCursor(SDL_QUERY)};
-    if (seen::refuseMode) {
-        SDL_SetError("test display refuses every mode");
-        return nullptr;
-    }
-    return __real_SDL_SetVideoMode(w, h, bpp, flags);
-}
-
-int __wrap_SDL_ShowCursor(int toggle)
-{
-    if (toggle != SDL_QUERY)
-        seen::calls.push_back("SDL_ShowCursor(" + std::to_string(toggle) + ")");
-    return __real_SDL_ShowCursor(toggle);
-}
-
-void __wrap_Mix_CloseAudio(void)
-{
-    if (seen::echoShutdown)
-        std::puts("call: Mix_CloseAudio");
-    __real_Mix_CloseAudio();
-}
-
-void __wrap_SDL_Quit(void)
-{
-    if (seen::echoShutdown)
-        std::puts("call: SDL_Quit");
-    __real_SDL_Quit();
-}
-
-void __wrap_TTF_Quit(void)
-{
-    if (seen::echoShutdown)
-        std::puts("call: TTF_Quit");
-    __real_TTF_Quit();
-}
-}
+#include "startup.h"
 
 namespace {
 
@@ -102,37 +37,27 @@ std::string mixerVersionLine()
     return line;
 }
 
-// A folder that holds img/hyperfont.ttf, as the program expects to find it.
-std::string folderWithFont()
-{
-    std::string dir = makeTempDir();
-    std::string img = dir + "/img";
-    EXPECT_EQ(mkdir(img.c_str(), 0700), 0) << img;
-    EXPECT_EQ(symlink(QUORVEL_FONT, (img + "/hyperfont.ttf").c_str()), 0) << img;
-    return dir;
-}
-
 std::map<std::string, std::string> devices(const std::string& video, const std::string& audio)
 {
     return {{"SDL_VIDEODRIVER", video}, {"SDL_AUDIODRIVER", audio}, {"DISPLAY", kUnset}};
 }
 
-// Runs body in a child after a start-up that must succeed and print only
-// the mixer's version line.
-void afterStartUp(void (*body)())
+// In a child: the media started as every test starts them (startup.h), at
+// the display's own depth; start-up must print only the mixer's version line.
+void startInChild()
 {
-    ChildResult r = runChild({.env = devices("dummy", "dummy"), .cwd = folderWithFont()}, [body] {
-        ASSERT_EQ(initGame(), 0) << "initGame failed";
-        ASSERT_NE(screen, nullptr) << "initGame succeeded without a display";
-        ASSERT_NE(font, nullptr) << "initGame succeeded without a font";
-        body();
-    });
-    EXPECT_EQ(r.lines, std::vector<std::string>{mixerVersionLine()}) << "start-up printed";
+    std::string printed;
+    ASSERT_EQ(startMedia({.screen32 = false, .printed = &printed}), "") << "the media did not start";
+    EXPECT_EQ(printed, mixerVersionLine() + "\n") << "what start-up printed";
 }
+
+// What a start-up child runs in: the source tree, which holds the font.
+const ChildSetup kStartUp = {.env = devices("dummy", "dummy"), .cwd = QUORVEL_SOURCE_DIR};
 
 TEST(StartUp, SdlRunsAudioAndVideoOnly)
 {
-    afterStartUp([] {
+    runChild(kStartUp, [] {
+        ASSERT_NO_FATAL_FAILURE(startInChild());
         Uint32 running = SDL_WasInit(SDL_INIT_EVERYTHING);
         EXPECT_TRUE(running & SDL_INIT_AUDIO) << "SDL_WasInit " << running;
         EXPECT_TRUE(running & SDL_INIT_VIDEO) << "SDL_WasInit " << running;
@@ -143,45 +68,52 @@ TEST(StartUp, SdlRunsAudioAndVideoOnly)
 
 TEST(StartUp, DisplayIsA320By240SoftwareSurfaceAtTheDisplaysDepthWithThePointerHidden)
 {
-    afterStartUp([] {
+    runChild(kStartUp, [] {
+        ASSERT_NO_FATAL_FAILURE(startInChild());
+        ASSERT_EQ(fake::modes.size(), 1u) << "video modes asked for";
+        const fake::Mode& mode = fake::modes[0];
         EXPECT_EQ(SDL_GetVideoSurface(), screen) << "screen is not SDL's display surface";
         EXPECT_EQ(screen->w, 320) << "display width";
         EXPECT_EQ(screen->h, 240) << "display height";
         // The display's own depth: 8 bits on classic SDL's dummy driver, 32 on
         // the SDL2-based one's, whatever the X server has under x11.
-        EXPECT_EQ(int{screen->format->BitsPerPixel}, seen::mode.displayBpp)
+        EXPECT_EQ(int{screen->format->BitsPerPixel}, mode.displayBpp)
             << "bits per pixel of the display surface, and of the display before the mode was set";
         // Neither library marks a hardware or double-buffered surface it
         // cannot give, so the request itself is checked for those.
         const Uint32 notSoftware = SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_FULLSCREEN;
         EXPECT_EQ(screen->flags & notSoftware, 0u) << "display surface flags " << screen->flags;
-        EXPECT_EQ(seen::mode.flags & notSoftware, 0u)
-            << "SDL_SetVideoMode was asked for flags " << seen::mode.flags;
-        EXPECT_EQ(seen::mode.cursor, SDL_ENABLE) << "the pointer before start-up set the mode";
+        EXPECT_EQ(mode.flags & notSoftware, 0u) << "SDL_SetVideoMode was asked for flags " << mode.flags;
+        EXPECT_EQ(mode.w, 320) << "the width asked of SDL_SetVideoMode";
+        EXPECT_EQ(mode.h, 240) << "the height asked of SDL_SetVideoMode";
+        EXPECT_EQ(mode.bpp, 0) << "the depth asked of SDL_SetVideoMode (0: the display's)";
+        EXPECT_EQ(mode.cursor, SDL_ENABLE) << "the pointer before start-up set the mode";
         EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "the pointer after start-up";
     });
 }
 
 TEST(StartUp, MixerPlays44100HzSigned16BitStereoIn4096FrameChunksOnFourChannels)
 {
-    afterStartUp([] {
+    runChild(kStartUp, [] {
+        ASSERT_NO_FATAL_FAILURE(startInChild());
         int frequency = 0, channels = 0;
         Uint16 format = 0;
         ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0) << "the mixer is not open";
-        EXPECT_EQ(frequency, 44100) << "mixer frequency";
-        EXPECT_EQ(format, AUDIO_S16LSB) << "mixer sample format";
-        EXPECT_EQ(channels, 2) << "mixer output channels";
-        EXPECT_EQ(Mix_AllocateChannels(-1), 4) << "mixing channels";
+        EXPECT_EQ(frequency, kGameMixer.frequency) << "mixer frequency";
+        EXPECT_EQ(format, kGameMixer.format) << "mixer sample format";
+        EXPECT_EQ(channels, kGameMixer.outputs) << "mixer output channels";
+        EXPECT_EQ(Mix_AllocateChannels(-1), kGameMixer.mixingChannels) << "mixing channels";
 
         // Each pass of the mixer fills one chunk; a post-mix effect is
         // handed all of it: 4096 frames of 2 channels of 2 bytes.
         static std::atomic<int> handed{0};
         Mix_SetPostMix([](void*, Uint8*, int length) { handed = length; }, nullptr);
-        const Uint32 deadline = SDL_GetTicks() + 20000;
-        while (handed == 0 && SDL_GetTicks() < deadline)
-            SDL_Delay(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (handed == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Mix_SetPostMix(nullptr, nullptr);
-        EXPECT_EQ(handed, 4096 * 2 * 2) << "bytes in one mixed chunk (0: the mixer never ran)";
+        EXPECT_EQ(handed, kGameMixer.chunkFrames * 2 * 2)
+            << "bytes in one mixed chunk (0: the mixer never ran)";
     });
 }
 
@@ -218,7 +150,8 @@ void expectSize(const FontSize& got, const FontSize& want, const char* what)
 
 TEST(StartUp, ScoreFontIsOpenAt15Points)
 {
-    afterStartUp([] {
+    runChild(kStartUp, [] {
+        ASSERT_NO_FATAL_FAILURE(startInChild());
         EXPECT_NE(TTF_WasInit(), 0) << "the font library is not running";
         expectSize(measured(font, 15), kFontAt[1], "the program's font");
         // The measurements tell the neighbouring sizes apart.
@@ -234,20 +167,24 @@ TEST(StartUp, ScoreFontIsOpenAt15Points)
 
 TEST(StartUp, QuitGameClosesMixerThenSdlThenFontLibraryAndSaysSoOnce)
 {
-    ChildResult r = runChild({.env = devices("dummy", "dummy"), .cwd = folderWithFont()}, [] {
-        ASSERT_EQ(initGame(), 0) << "initGame failed";
-        seen::echoShutdown = true;
+    ChildResult r = runChild(kStartUp, [] {
+        ASSERT_NO_FATAL_FAILURE(startInChild());
+        fake::calls.clear();
+        fake::echoCalls = true;
         quitGame();
-        seen::echoShutdown = false;
+        fake::echoCalls = false;
+        EXPECT_EQ(fake::calls, (std::vector<std::string>{"Mix_CloseAudio", "SDL_Quit", "TTF_Quit"}))
+            << "the shutdown calls, in order";
         int frequency = 0, channels = 0;
         Uint16 format = 0;
         EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 0) << "the mixer is still open";
         EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u) << "SDL subsystems still running";
         EXPECT_EQ(TTF_WasInit(), 0) << "the font library is still running";
     });
-    EXPECT_EQ(r.lines, (std::vector<std::string>{mixerVersionLine(), "call: Mix_CloseAudio",
-                                                 "call: SDL_Quit", "call: TTF_Quit",
-                                                 "SDL, SDL_mixer, and TTF have been shut down."}));
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"call: Mix_CloseAudio", "call: SDL_Quit",
+                                                 "call: TTF_Quit",
+                                                 "SDL, SDL_mixer, and TTF have been shut down."}))
+        << "what quitGame printed, with the shutdown calls as they were made";
 }
 
 TEST(StartUp, FailuresPrintTheirLineAndGoNoFurther)
@@ -284,7 +221,7 @@ TEST(StartUp, FailuresPrintTheirLineAndGoNoFurther)
          {}, {}, 0, false, false},
         // The pointer is hidden after the mode was asked for, even though it failed.
         {"a display that refuses the mode", devices("dummy", "dummy"), true, true,
-         {mixerVersionLine(), "Unable to set video mode: test display refuses every mode"}, {},
+         {mixerVersionLine(), "Unable to set video mode: the test refuses every video mode"}, {},
          modeAndPointer, 4, false, false},
         {"no font file", devices("dummy", "dummy"), false, false,
          {mixerVersionLine(), "Error loading font. Couldn't open img/hyperfont.ttf"}, {},
@@ -293,10 +230,10 @@ TEST(StartUp, FailuresPrintTheirLineAndGoNoFurther)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ChildResult r = runChild(
-            {.env = c.env, .cwd = c.withFont ? folderWithFont() : makeTempDir()}, [&c] {
-                seen::refuseMode = c.refuseMode;
+            {.env = c.env, .cwd = c.withFont ? QUORVEL_SOURCE_DIR : makeTempDir()}, [&c] {
+                fake::refuseModes = c.refuseMode;
                 EXPECT_EQ(initGame(), 1) << "initGame's result";
-                EXPECT_EQ(seen::calls, c.calls) << "display calls made";
+                EXPECT_EQ(fake::calls, c.calls) << "display calls made";
                 EXPECT_EQ(Mix_AllocateChannels(-1), c.mixingChannels) << "mixing channels";
                 EXPECT_EQ(screen != nullptr, c.displaySet) << "screen " << screen;
                 if (!c.calls.empty()) {
@@ -305,7 +242,8 @@ TEST(StartUp, FailuresPrintTheirLineAndGoNoFurther)
                 EXPECT_EQ(TTF_WasInit() != 0, c.fontLibrary) << "TTF_WasInit " << TTF_WasInit();
                 EXPECT_EQ(font, nullptr) << "a font was opened";
             });
-        EXPECT_EQ(r.lines, sdlIsCompat() && !c.compatLines.empty() ? c.compatLines : c.lines);
+        EXPECT_EQ(r.lines, sdlIsCompat() && !c.compatLines.empty() ? c.compatLines : c.lines)
+            << "what initGame printed";
     }
 }
 
@@ -313,15 +251,15 @@ TEST(StartUp, InterruptAndTerminateStillEndTheProcess)
 {
     for (int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(strsignal(sig));
-        ChildResult r = runChild({.env = devices("dummy", "dummy"), .cwd = folderWithFont(),
-                                  .endsItself = true},
-                                 [sig] {
-                                     ASSERT_EQ(initGame(), 0) << "initGame failed";
-                                     std::raise(sig);
-                                     // Had SDL turned the signal into an event,
-                                     // nobody would read it.
-                                     SDL_Delay(100);
-                                 });
+        ChildSetup setup = kStartUp;
+        setup.endsItself = true;
+        ChildResult r = runChild(setup, [sig] {
+            ASSERT_NO_FATAL_FAILURE(startInChild());
+            std::raise(sig);
+            // Had SDL turned the signal into an event, nobody would read it.
+            fake::realTime = true;
+            SDL_Delay(100);
+        });
         EXPECT_EQ(r.signal, sig) << "the child " << r.ending();
     }
 }
@@ -332,7 +270,7 @@ TEST(StartUp, PrintVersion)
     char line[80];
     std::snprintf(line, sizeof line, "Compiled with SDL version: %d.%d.%d\n", SDL_MAJOR_VERSION,
                   SDL_MINOR_VERSION, SDL_PATCHLEVEL);
-    EXPECT_EQ(r.output, line);
+    EXPECT_EQ(r.output, line) << "what printVersion printed";
 }
 
 TEST(Sound, MixerIsClosedWhenTheProcessEnds)
@@ -352,30 +290,16 @@ TEST(Sound, MixerIsClosedWhenTheProcessEnds)
         std::exit(1);
     });
     EXPECT_EQ(r.status, 1) << "the child " << r.ending();
-    EXPECT_EQ(r.lines, (std::vector<std::string>{mixerVersionLine(), "mixer open at the end: no"}));
+    EXPECT_EQ(r.lines, (std::vector<std::string>{mixerVersionLine(), "mixer open at the end: no"}))
+        << "what the child printed, the exit handler's line last";
 }
 
-// The samples of a 440 Hz tone of `ms` milliseconds, 16-bit stereo at
-// 44.1 kHz, equal on both channels, in a static buffer.
-const std::vector<Sint16>& toneSamples(int ms)
-{
-    static std::vector<Sint16> samples;
-    int frames = 44100 * ms / 1000;
-    samples.assign(static_cast<size_t>(frames) * 2, 0);
-    for (int i = 0; i < frames; ++i) {
-        Sint16 v = static_cast<Sint16>(8000.0 * std::sin(2.0 * M_PI * 440.0 * i / 44100.0));
-        samples[2 * i] = v;
-        samples[2 * i + 1] = v;
-    }
-    return samples;
-}
-
-// That tone as a chunk of the open mixer; the chunk points into the buffer.
+// A 440 Hz tone of ms milliseconds (fixtures.h) in the open mixer.
 Mix_Chunk* tone(int ms)
 {
-    const std::vector<Sint16>& samples = toneSamples(ms);
-    return Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<Sint16*>(samples.data())),
-                             static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+    Mix_Chunk* chunk = loadWav(ms, tone440);
+    EXPECT_NE(chunk, nullptr) << "loading a tone of " << ms << " ms: " << Mix_GetError();
+    return chunk;
 }
 
 TEST(Sound, PlayFailuresPrintTheirLine)
@@ -396,9 +320,9 @@ TEST(Sound, PlayFailuresPrintTheirLine)
     std::vector<std::string> lines = r.lines;
     ASSERT_EQ(lines.size(), 4u) << r.output;
     EXPECT_EQ(lines[1], "--") << "a good play prints nothing";
-    EXPECT_EQ(lines[2].rfind("Mix_SetPosition: ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].rfind("Mix_SetPosition: ", 0), 0u) << "the line for channel 9: " << lines[2];
     EXPECT_GT(lines[2].size(), std::string("Mix_SetPosition: ").size()) << "no error text";
-    EXPECT_EQ(lines[3].rfind("Mix_PlayChannel: ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[3].rfind("Mix_PlayChannel: ", 0), 0u) << "the line for no sample: " << lines[3];
     EXPECT_GT(lines[3].size(), std::string("Mix_PlayChannel: ").size()) << "no error text";
 }
 
@@ -421,6 +345,8 @@ Loudness heard(Uint8 volume, Uint8 distance, Sint16 angle, Sint32 loops = 0)
         ASSERT_EQ(initSound(), 0) << "initSound failed";
         SND_Data effect = {volume, distance, angle, tone(200), 1, loops};
         ASSERT_EQ(playSound(&effect), 0) << "playSound failed";
+        // What the real mixer writes, in real time.
+        fake::realTime = true;
         const Uint32 deadline = SDL_GetTicks() + 20000;
         while (Mix_Playing(-1) > 0 && SDL_GetTicks() < deadline)
             SDL_Delay(10);
@@ -466,10 +392,11 @@ TEST(Sound, PositionedAsTheRecordSays)
 
 TEST(Sound, PlaysAtTheRecordsVolumeAndAsOftenAsItsLoopsSay)
 {
-    // At full volume, centred and near, the mixer writes the tone unchanged.
+    // At full volume, centred and near, the mixer writes the tone unchanged,
+    // the same on both channels.
     double once = 0;
-    for (Sint16 s : toneSamples(200))
-        once += std::abs(s);
+    for (int frame = 0; frame < wavFrames(200); ++frame)
+        once += 2 * std::abs(tone440(frame));
 
     const struct {
         Uint8 volume;

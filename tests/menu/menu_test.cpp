@@ -5,37 +5,36 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "child.h"
 #include "doubles.h"
-#include "pixels.h"
+#include "fixtures.h"
 #include "init.h"
 #include "menu.h"
+#include "menu_failures.h"
+#include "pixels.h"
 #include "sound.h"
 #include "startup.h"
 
 // ---------------------------------------------------------------------------
 // The keyboard: one key set of a script for each pass of the menu, through
-// the keyboard of the doubles (doubles.h).
+// the key script of the doubles (doubles.h), which fails a menu that asks
+// for a pass more than its script has.
 
 namespace {
 
 using Keys = std::vector<SDLKey>;
 
-std::vector<Keys> script;   // one key set for each pass of the menu
-bool ranOut = false;        // the menu asked for more passes than the script has
-std::function<void(size_t)> onPass; // called as pass n asks for its keys
+std::unique_ptr<fake::Script> script;
 
 // Passes of the menu so far: each asks for the key state once.
 size_t passes()
@@ -43,115 +42,46 @@ size_t passes()
     return static_cast<size_t>(fake::keyReads);
 }
 
-void play(std::vector<Keys> keys, std::function<void(size_t)> hook = nullptr)
+// Hands out keys[n] at pass n; hook, if set, is called as pass n (from 0)
+// asks for its keys, before the script sets them.
+void play(const std::string& name, const std::vector<Keys>& keys,
+          std::function<void(size_t)> hook = nullptr)
 {
     fake::reset();
-    script = std::move(keys);
-    ranOut = false;
-    onPass = std::move(hook);
-    fake::onKeyRead = [] {
-        size_t pass = passes() - 1;
-        if (onPass)
-            onPass(pass);
-        fake::press({});
-        if (pass < script.size()) {
-            for (SDLKey k : script[pass])
-                fake::keys[k] = 1;
-        } else {
-            // A menu that would go on for ever is ended, and the test sees it.
-            ranOut = true;
-            fake::keys[SDLK_RETURN] = 1;
-        }
-    };
+    std::vector<fake::Step> steps;
+    for (const Keys& k : keys)
+        steps.push_back({k, 1});
+    script = std::make_unique<fake::Script>("menu: " + name, steps);
+    script->start();
+    if (hook) {
+        auto scripted = fake::onKeyRead;
+        fake::onKeyRead = [hook, scripted] {
+            hook(passes() - 1);
+            scripted();
+        };
+    }
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Fixtures: the colour of every pixel says which picture and which pixel it
-// came from, so a screen can be checked against what should be on it.
+// Fixtures (fixtures.h): the colour of every pixel says which picture and
+// which pixel it came from, so a screen can be checked against what should
+// be on it.
 
 namespace {
 
-const int kOptsW = 194;
-const int kOptsH = 90; // the quit strip is 90 - 66 = 24 rows high
+const int kOptsW = menuStripsW;
+const int kOptsH = menuStripsH;
 
-Rgb bgPixel(int x, int y)
-{
-    return {static_cast<Uint8>(x), static_cast<Uint8>(y), static_cast<Uint8>(0x10 + x / 256)};
-}
+const std::function<Rgb(int, int)> bgPixel = coded(menuBackground);
+const std::function<Rgb(int, int)> optsPixel = coded(menuStrips);
 
-// The strips are blue 0xc0; the rows between them are 0x80 and must never
-// reach the screen.
-bool stripRow(int y)
-{
-    return y < 16 || (y >= 33 && y < 49) || y >= 66;
-}
-
-Rgb optsPixel(int x, int y)
-{
-    return {static_cast<Uint8>(255 - x), static_cast<Uint8>(y),
-            static_cast<Uint8>(stripRow(y) ? 0xc0 : 0x80)};
-}
-
-void writePng(const std::string& path, int w, int h, Rgb (*pixel)(int, int))
-{
-    std::vector<Uint8> rgb;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Rgb c = pixel(x, y);
-            rgb.insert(rgb.end(), {c.r, c.g, c.b});
-        }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = w;
-    image.height = h;
-    image.format = PNG_FORMAT_RGB;
-    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr))
-        << path;
-}
-
-// 16-bit stereo silence at 44.1 kHz.
-void writeWav(const std::string& path, int ms)
-{
-    auto le = [](std::string& s, Uint32 v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    Uint32 data = 44100 * 4 * ms / 1000;
-    std::string wav = "RIFF";
-    le(wav, 36 + data, 4);
-    wav += "WAVEfmt ";
-    le(wav, 16, 4);
-    le(wav, 1, 2);          // PCM
-    le(wav, 2, 2);          // stereo
-    le(wav, 44100, 4);
-    le(wav, 44100 * 4, 4);  // bytes per second
-    le(wav, 4, 2);          // bytes per frame
-    le(wav, 16, 2);
-    wav += "data";
-    le(wav, data, 4);
-    wav.append(data, '\0');
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    std::fwrite(wav.data(), 1, wav.size(), f);
-    std::fclose(f);
-}
-
-// A folder with img/menu.png, img/menu-opts.png and snd/menu-opt.wav, less
-// the one named in `leaveOut`.
+// A folder with the menu's fixtures, less the one named in `leaveOut`.
 std::string menuFolder(const std::string& leaveOut = "")
 {
     std::string dir = makeTempDir();
-    mkdir((dir + "/img").c_str(), 0700);
-    mkdir((dir + "/snd").c_str(), 0700);
-    if (leaveOut != "img/menu.png")
-        writePng(dir + "/img/menu.png", 320, 240, bgPixel);
-    if (leaveOut != "img/menu-opts.png")
-        writePng(dir + "/img/menu-opts.png", kOptsW, kOptsH, optsPixel);
-    if (leaveOut != "snd/menu-opt.wav")
-        writeWav(dir + "/snd/menu-opt.wav", 200);
+    writeMenuFixtures(dir, leaveOut);
     return dir;
 }
 
@@ -268,7 +198,7 @@ TEST_F(MenuTest, KeysChooseTheHighlightedEntry)
 {
     for (const KeyCase& c : kKeyCases) {
         SCOPED_TRACE(c.name);
-        play(c.keys);
+        play(c.name, c.keys);
         numPlayers = 7;
         ballType = 0;
         const fake::Counts before = fake::counts;
@@ -281,8 +211,7 @@ TEST_F(MenuTest, KeysChooseTheHighlightedEntry)
         EXPECT_EQ(fake::counts.strayFrees, before.strayFrees) << "frees of what was not live";
         EXPECT_EQ(numPlayers, c.numPlayers) << "numPlayers from the chosen entry";
         EXPECT_EQ(quitFlag, 1) << "quitFlag after a choice";
-        EXPECT_FALSE(ranOut) << "the menu asked for more passes than the script has";
-        EXPECT_EQ(passes(), c.keys.size()) << "passes: the menu ends in the choosing pass"; // the menu ends in the choosing pass
+        EXPECT_EQ(passes(), c.keys.size()) << "passes: the menu ends in the choosing pass";
         EXPECT_EQ(ballType, c.ballType) << "ballType";
         EXPECT_EQ(splitLines(out), (std::vector<std::string>{"Showing menu now", "Exiting menu."})) << "standard output";
         EXPECT_EQ(bgMenu, nullptr) << "the background after the menu";
@@ -304,7 +233,7 @@ TEST_F(MenuTest, TabCountsEveryPassItIsHeld)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
-        play(c.keys);
+        play("Tab from ball style " + std::to_string(c.start), c.keys);
         ballType = c.start;
         EXPECT_EQ(runMenu(), 0) << "showMenu's result";
         EXPECT_EQ(ballType, c.end) << "ballType after Tab";
@@ -315,11 +244,11 @@ TEST_F(MenuTest, TabCountsEveryPassItIsHeld)
 
 TEST_F(MenuTest, EveryMenuStartsOnTheFirstEntry)
 {
-    play({{}, {SDLK_DOWN}, {SDLK_RETURN}});
+    play("the first menu", {{}, {SDLK_DOWN}, {SDLK_RETURN}});
     runMenu();
     EXPECT_EQ(numPlayers, 2) << "numPlayers from the first menu";
     // Down still held from before: the latch starts set again.
-    play({{SDLK_DOWN}, {SDLK_DOWN, SDLK_RETURN}});
+    play("the second menu", {{SDLK_DOWN}, {SDLK_DOWN, SDLK_RETURN}});
     runMenu();
     EXPECT_EQ(numPlayers, 1) << "numPlayers from the second menu: its first entry";
     EXPECT_EQ(passes(), 2u) << "passes of the second menu";
@@ -328,7 +257,7 @@ TEST_F(MenuTest, EveryMenuStartsOnTheFirstEntry)
 TEST_F(MenuTest, WindowCloseRequestsAreDrained)
 {
     int pending = -1;
-    play({{}, {}, {SDLK_RETURN}}, [&](size_t pass) {
+    play("a quit request", {{}, {}, {SDLK_RETURN}}, [&](size_t pass) {
         if (pass == 0) {
             // Pushed after this pass's drain: the next pass must drop it.
             SDL_Event quit;
@@ -353,7 +282,7 @@ TEST_F(MenuTest, HighlightFollowsTheMovesOnScreen)
     // After each pass the screen shows this entry's highlight.
     const int shown[] = {0, 2, 2, 0, 0, 1, 1, 1};
     std::vector<std::string> diffs(9, "not looked at");
-    play({{}, {SDLK_UP}, {}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {SDLK_DOWN}, {}, {SDLK_RETURN}},
+    play("moves shown", {{}, {SDLK_UP}, {}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {SDLK_DOWN}, {}, {SDLK_RETURN}},
          [&](size_t pass) {
              // Before pass 0 the first highlight is drawn already.
              if (pass < 9)
@@ -370,7 +299,7 @@ TEST_F(MenuTest, EveryPassIsShownTheChoosingOneToo)
     // on to quit; that pass is flipped too, so the player sees the quit
     // highlight while the move sound is heard to its end.
     std::vector<int> flipsBeforePass;
-    play({{}, {SDLK_DOWN}, {}, {SDLK_DOWN, SDLK_RETURN}},
+    play("every pass shown", {{}, {SDLK_DOWN}, {}, {SDLK_DOWN, SDLK_RETURN}},
          [&](size_t) { flipsBeforePass.push_back(fake::flips); });
     const int highlightOfFlip[] = {0, 1, 1, 2};
     std::vector<std::string> flipped; // for each flip, how the screen differs from what it should show
@@ -391,9 +320,9 @@ TEST_F(MenuTest, EveryPassIsShownTheChoosingOneToo)
 TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
 {
     // A sample long enough to be still playing when the menu ends.
-    writeWav("snd/menu-opt.wav", 300);
+    ASSERT_EQ(writeWav("snd/menu-opt.wav", 300, silence, 2), "") << "the 300 ms move sound";
     std::vector<int> playing;
-    play({{}, {SDLK_DOWN}, {}, {SDLK_DOWN, SDLK_RETURN}}, [&](size_t pass) {
+    play("two moves", {{}, {SDLK_DOWN}, {}, {SDLK_DOWN, SDLK_RETURN}}, [&](size_t pass) {
         if (pass == 2)
             playing.push_back(Mix_Playing(2));
     });
@@ -401,12 +330,11 @@ TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
     EXPECT_EQ(runMenu(), 0) << "showMenu's result";
     fake::recordFrees = false;
     EXPECT_EQ(playing, std::vector<int>{1}) << "the move sound on channel 2 after the first move";
-    // The move in the choosing pass started the sample again: the menu
-    // waits in 100 ms steps until it is over, and only then frees the
+    // The move in the choosing pass started the 300 ms sample again: the
+    // menu waits in 100 ms steps until it is over, and only then frees the
     // sample and its pictures.
-    EXPECT_GE(fake::delays.size(), 1u) << "the menu never waited for its sound";
-    for (Uint32 d : fake::delays)
-        ASSERT_EQ(d, 100u) << "a wait for silence";
+    EXPECT_EQ(fake::delays, (std::vector<Uint32>{100, 100, 100}))
+        << "the menu's waits for the 300 ms move sound to end";
     ASSERT_EQ(fake::frees.size(), 3u) << "the sample and the two pictures";
     for (const fake::Free& f : fake::frees)
         EXPECT_EQ(f.playing, 0) << "channels still playing when " << f.what << " was freed";
@@ -416,12 +344,12 @@ TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
     const fake::Play move = {2, 255, 0, 100, 0, -1, sample};
     EXPECT_EQ(fake::plays, (std::vector<fake::Play>{move, move})) << "the move sounds";
     EXPECT_EQ(numPlayers, 2) << "numPlayers: the entry before the last move";
-    writeWav("snd/menu-opt.wav", 200);
+    writeMenuFixtures(".");
 }
 
 TEST_F(MenuTest, NoSoundNoWait)
 {
-    play({{SDLK_RETURN}});
+    play("no move", {{SDLK_RETURN}});
     runMenu();
     EXPECT_EQ(fake::delays, std::vector<Uint32>{}) << "waits without a sound to wait for";
 }
@@ -430,15 +358,15 @@ TEST_F(MenuTest, AMoveSoundThatFailsIsReportedAndTheMenuGoesOn)
 {
     // With two channels there is no channel 2 to play on.
     Mix_AllocateChannels(2);
-    play({{}, {SDLK_DOWN}, {SDLK_DOWN}, {SDLK_RETURN}});
+    play("a move on a channel that is not there", {{}, {SDLK_DOWN}, {SDLK_DOWN}, {SDLK_RETURN}});
     int rc = runMenu();
     Mix_AllocateChannels(4);
     EXPECT_EQ(rc, 0) << "showMenu's result";
-    EXPECT_EQ(numPlayers, 2) << "numPlayers: the highlight moved once, the latch was set"; // the highlight moved, once: the latch was set
+    EXPECT_EQ(numPlayers, 2) << "numPlayers: the highlight moved once, the latch was set";
     std::vector<std::string> lines = splitLines(out);
     ASSERT_EQ(lines.size(), 4u) << out;
     EXPECT_EQ(lines[0], "Showing menu now") << "the menu's first line";
-    EXPECT_EQ(lines[1].rfind("Mix_SetPosition: ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].rfind("Mix_SetPosition: ", 0), 0u) << "playSound's line: " << lines[1];
     EXPECT_EQ(lines[2], "Mix_PlayChannel: " + lines[1].substr(17)) << "the menu's own line after playSound's";
     EXPECT_EQ(lines[3], "Exiting menu.") << "the menu's last line";
 }
@@ -500,7 +428,7 @@ TEST_F(SwitchOptionTest, ErasesWhatDestHolds)
 TEST_F(SwitchOptionTest, AStripCutAtTheRightEdgeIsErasedAsDrawn)
 {
     SDL_FreeSurface(menuOpts);
-    writePng("img/wide-opts.png", 300, kOptsH, optsPixel);
+    ASSERT_EQ(writePng("img/wide-opts.png", 300, kOptsH, optsPixel), "") << "the wide strips";
     menuOpts = IMG_Load("img/wide-opts.png");
     ASSERT_NE(menuOpts, nullptr) << "loading the wide strips";
     switchOption(1);
@@ -521,41 +449,35 @@ TEST_F(SwitchOptionTest, AStripCutAtTheRightEdgeIsErasedAsDrawn)
 
 TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
 {
-    struct {
-        const char* file;
-        bool broken; // there but not a picture or sound
-        const char* line;
-    } cases[] = {
-        {"img/menu.png", false, "Unable to load a necessary PNG file."},
-        {"img/menu-opts.png", false, "Unable to load a necessary PNG file."},
-        {"snd/menu-opt.wav", false, "Unable to load a necessary sound file."},
-        {"img/menu.png", true, "Unable to load a necessary PNG file."},
-        {"snd/menu-opt.wav", true, "Unable to load a necessary sound file."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + (c.broken ? " broken" : " missing"));
-        std::string dir = menuFolder(c.file);
-        if (c.broken) {
-            FILE* f = std::fopen((dir + "/" + c.file).c_str(), "wb");
-            std::fputs("not what the name says\n", f);
-            std::fclose(f);
+    // Every file of the menu's failure table (menu_failures.h), missing
+    // and there but not a picture or sound.
+    for (const MenuFailure& failure : kMenuFailures) {
+        for (bool broken : {false, true}) {
+            SCOPED_TRACE(std::string(failure.file) + (broken ? " broken" : " missing"));
+            std::string dir = menuFolder(failure.file);
+            if (broken) {
+                FILE* f = std::fopen((dir + "/" + failure.file).c_str(), "wb");
+                ASSERT_NE(f, nullptr) << "writing the broken " << failure.file;
+                std::fputs("not what the name says\n", f);
+                std::fclose(f);
+            }
+            ChildResult r = runChild({.cwd = dir}, [&] {
+                ASSERT_EQ(startMedia(), "") << "the media did not start";
+                fill({0, 0, 320, 240}, 255, 0, 255);
+                numPlayers = 2;
+                play(std::string("no passes: ") + failure.file, {});
+                EXPECT_EQ(showMenu(), 1) << "showMenu's result";
+                EXPECT_EQ(numPlayers, 0) << "numPlayers after the menu";
+                EXPECT_EQ(passes(), 0u) << "menu passes: nothing is read before all three loads";
+                EXPECT_EQ(pixelDifference(screen, [](int, int) { return Rgb{255, 0, 255}; }), "")
+                    << "nothing is drawn before all three loads";
+                EXPECT_EQ(bgMenu, nullptr) << "the menu's background, once the menu has failed";
+                EXPECT_EQ(menuOpts, nullptr) << "the menu's highlight strips, once the menu has failed";
+            });
+            // startMedia keeps initGame's lines to itself: these are the menu's.
+            EXPECT_EQ(r.lines, (std::vector<std::string>{"Showing menu now", failure.line}))
+                << "standard output";
         }
-        ChildResult r = runChild({.cwd = dir}, [&] {
-            ASSERT_EQ(startMedia(), "") << "the media did not start";
-            fill({0, 0, 320, 240}, 255, 0, 255);
-            numPlayers = 2;
-            play({});
-            EXPECT_EQ(showMenu(), 1) << "showMenu's result";
-            EXPECT_EQ(numPlayers, 0) << "numPlayers after the menu";
-            EXPECT_EQ(passes(), 0u) << "menu passes: nothing is read before all three loads";
-            EXPECT_EQ(pixelDifference(screen, [](int, int) { return Rgb{255, 0, 255}; }), "")
-                << "nothing is drawn before all three loads";
-            EXPECT_EQ(bgMenu, nullptr) << "the menu's background, once the menu has failed";
-            EXPECT_EQ(menuOpts, nullptr) << "the menu's highlight strips, once the menu has failed";
-        });
-        // startMedia keeps initGame's lines to itself: these are the menu's.
-        EXPECT_EQ(r.lines, (std::vector<std::string>{"Showing menu now", c.line}))
-            << "standard output";
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "child.h"
 #include "doubles.h"
+#include "menu_failures.h"
 
 // The program's entry, built under this name for the tests.
 int quorvelMain(int argc, char** argv);
@@ -36,48 +37,40 @@ std::string gameFolder(const std::string& leaveOut)
     return dir.string();
 }
 
+struct EndCase {
+    std::string leaveOut;   // "" leaves nothing out
+    std::vector<Keys> keys; // one key set a pass of the menu
+    int status;
+    std::vector<std::string> lines; // after the mixer's version line
+};
+
 TEST(ProgramEnd, AMenuThatCannotLoadFailsTheProgram)
 {
     const std::string shutDown = "SDL, SDL_mixer, and TTF have been shut down.";
-    struct {
-        const char* leaveOut; // "" leaves nothing out
-        std::vector<Keys> keys; // one key set a pass of the menu
-        int status;
-        std::vector<std::string> lines; // after the mixer's version line
-    } cases[] = {
-        // Up from the first entry reaches quit; Return chooses it.
-        {"", {{}, {SDLK_UP}, {}, {SDLK_RETURN}}, 0,
-         {"Showing menu now", "Exiting menu.", shutDown, "Quorvel is exiting normally."}},
-        {"img/menu.png", {}, 1,
-         {"Showing menu now", "Unable to load a necessary PNG file.", shutDown}},
-        {"img/menu-opts.png", {}, 1,
-         {"Showing menu now", "Unable to load a necessary PNG file.", shutDown}},
-        {"snd/menu-opt.wav", {}, 1,
-         {"Showing menu now", "Unable to load a necessary sound file.", shutDown}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(*c.leaveOut ? std::string(c.leaveOut) + " missing" : "the quit entry");
+    // Up from the first entry reaches quit; Return chooses it.
+    std::vector<EndCase> cases = {{"", {{}, {SDLK_UP}, {}, {SDLK_RETURN}}, 0,
+                                   {"Showing menu now", "Exiting menu.", shutDown,
+                                    "Quorvel is exiting normally."}}};
+    // The menu's failure table (menu_failures.h): no pass of the menu.
+    for (const MenuFailure& f : kMenuFailures)
+        cases.push_back({f.file, {}, 1, {"Showing menu now", f.line, shutDown}});
+    for (const EndCase& c : cases) {
+        const std::string what = !c.leaveOut.empty() ? c.leaveOut + " missing" : "the quit entry";
+        SCOPED_TRACE(what);
         ChildResult r = runChild(
             {.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
              .cwd = gameFolder(c.leaveOut)},
             [&] {
                 fake::reset();
-                fake::onKeyRead = [&] {
-                    size_t pass = static_cast<size_t>(fake::keyReads) - 1;
-                    // Past the script, Escape: the menu ignores it, and a
-                    // menu that never ends is stopped by the child's timeout.
-                    if (pass < c.keys.size())
-                        fake::press({});
-                    else
-                        fake::press({SDLK_ESCAPE});
-                    for (SDLKey k : pass < c.keys.size() ? c.keys[pass] : Keys{})
-                        fake::keys[k] = 1;
-                };
+                std::vector<fake::Step> steps;
+                for (const Keys& k : c.keys)
+                    steps.push_back({k, 1});
+                fake::Script script("program end: " + what, steps);
+                script.start();
                 char name[] = "quorvel";
                 char* argv[] = {name, nullptr};
                 EXPECT_EQ(quorvelMain(1, argv), c.status) << "the program's exit status";
             });
-        EXPECT_TRUE(r.returned) << "the child " << r.ending() << "; output:\n" << r.output;
         std::vector<std::string> lines = r.lines;
         ASSERT_FALSE(lines.empty()) << "no output; the child " << r.ending();
         EXPECT_EQ(lines[0].rfind("Compiled with SDL_mixer version: ", 0), 0u)

@@ -8,21 +8,22 @@ audio) once per case, in a folder holding a copy of img/ and snd/ with one
 file replaced, and checks its lines and exit status. A case that crashes,
 hangs or prints anything else fails.
 
-usage: damaged_assets.py PROGRAM SOURCE_DIR
-(QUORVEL_SDL_FLAVOUR names the tool that tells which SDL 1.2 is loaded.)
+usage: damaged_assets.py PROGRAM SOURCE_DIR FIXTURE_TOOL
+(QUORVEL_SDL_FLAVOUR names the tool that tells which SDL 1.2 is loaded;
+FIXTURE_TOOL is tests/common's fixture_tool, which writes the small pictures.)
 """
 import os
 import random
 import shutil
-import struct
+import subprocess
 import sys
-import zlib
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import blackbox  # noqa: E402
+from menu_failures import menu_failures  # noqa: E402
 
-PROGRAM, SOURCE = sys.argv[1], sys.argv[2]
+PROGRAM, SOURCE, FIXTURE_TOOL = sys.argv[1], sys.argv[2], sys.argv[3]
 
 MIXER = "Compiled with SDL_mixer version: "
 SHUTDOWN = ["SDL, SDL_mixer, and TTF have been shut down.", "Quorvel is exiting normally."]
@@ -31,27 +32,24 @@ KEYS = "none*2,return,none*20,escape,none*5,down,none*2,down,none*2,return"
 WHOLE_RUN = ["Showing menu now", "Exiting menu.", "Showing menu now", "Exiting menu."] + SHUTDOWN
 
 
-def png(width, height, rgba=(255, 0, 255, 255)):
-    """A small valid RGBA picture of one colour."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    row = b"\0" + bytes(rgba) * width
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(row * height))
-            + chunk(b"IEND", b""))
+def png(width, height):
+    """Replaces a file with a small valid picture (fixture_tool's)."""
+    def damage(path):
+        subprocess.run([FIXTURE_TOOL, "png", path, str(width), str(height)], check=True)
+    return damage
+
+
+# The menu's own assets (tests/common/menu_failures.h): the menu's line,
+# then the media are shut down, without the exit line.
+MENU_FAILS = {file: line for _, file, line in menu_failures()}
 
 
 # What the program says when each file does not load, after its first line.
 def fails_to_load(name):
     if name == "img/hyperfont.ttf":
         return (1, ["Error loading font. *", "Some errors occurred during initialization."])
-    # The menu's own assets: the media are shut down, without the exit line.
-    if name in ("img/menu.png", "img/menu-opts.png"):
-        return (1, ["Showing menu now", "Unable to load a necessary PNG file.", SHUTDOWN[0]])
-    if name == "snd/menu-opt.wav":
-        return (1, ["Showing menu now", "Unable to load a necessary sound file.", SHUTDOWN[0]])
+    if name in MENU_FAILS:
+        return (1, ["Showing menu now", MENU_FAILS[name], SHUTDOWN[0]])
     if name in ("img/game.png", "img/game-sprites.png"):
         return (1, ["Showing menu now", "Exiting menu.", "Unable to load a necessary PNG file.",
                     "Error loading images. Aborting."])
@@ -85,12 +83,6 @@ def damage_directory(path):
     os.mkdir(path)
 
 
-def replace_with(data):
-    def damage(path):
-        open(path, "wb").write(data)
-    return damage
-
-
 DAMAGES = [("empty", damage_empty), ("truncated", damage_truncated),
            ("random bytes", damage_random), ("a directory", damage_directory)]
 
@@ -114,11 +106,11 @@ for name in FILES:
         CASES.append((name, how, damage, status, lines))
 # Pictures that load but are smaller than the program expects: it keeps
 # running, the blits clip, and the whole scripted run ends normally.
-CASES.append(("img/game-sprites.png", "1x1 picture", replace_with(png(1, 1)), 0, WHOLE_RUN))
-CASES.append(("img/menu-opts.png", "40 rows only", replace_with(png(180, 40)), 0, WHOLE_RUN))
-CASES.append(("img/menu-opts.png", "1x1 picture", replace_with(png(1, 1)), 0, WHOLE_RUN))
-CASES.append(("img/menu.png", "1x1 picture", replace_with(png(1, 1)), 0, WHOLE_RUN))
-CASES.append(("img/game.png", "1x1 picture", replace_with(png(1, 1)), 0, WHOLE_RUN))
+CASES.append(("img/game-sprites.png", "1x1 picture", png(1, 1), 0, WHOLE_RUN))
+CASES.append(("img/menu-opts.png", "40 rows only", png(180, 40), 0, WHOLE_RUN))
+CASES.append(("img/menu-opts.png", "1x1 picture", png(1, 1), 0, WHOLE_RUN))
+CASES.append(("img/menu.png", "1x1 picture", png(1, 1), 0, WHOLE_RUN))
+CASES.append(("img/game.png", "1x1 picture", png(1, 1), 0, WHOLE_RUN))
 
 
 def matches(lines, expected):

@@ -8,23 +8,18 @@
 // e.g. "return,none*40,escape,none*5,down,none,down,none,return". The names
 // are none, up, down, return, lctrl, tab, escape, lalt and space. After the
 // script nothing is held; if the program is still polling 100000 polls later
-// it is stuck, and the process ends with status 99.
+// it is stuck, and the key script's guard (doubles.h) ends the process with
+// status 99, saying so on standard error.
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "doubles.h"
 
 namespace {
-
-struct Step {
-    std::vector<SDLKey> held;
-    long polls;
-};
 
 SDLKey keyNamed(const std::string& name)
 {
@@ -40,18 +35,18 @@ SDLKey keyNamed(const std::string& name)
     std::exit(98);
 }
 
-std::vector<Step> parse(const char* text)
+std::vector<fake::Step> parse(const char* text)
 {
-    std::vector<Step> steps;
+    std::vector<fake::Step> steps;
     std::stringstream all(text ? text : "");
     std::string token;
     while (std::getline(all, token, ',')) {
         if (token.empty())
             continue;
-        Step step{{}, 1};
+        fake::Step step{{}, 1};
         auto star = token.find('*');
         if (star != std::string::npos) {
-            step.polls = std::atol(token.c_str() + star + 1);
+            step.reads = std::atol(token.c_str() + star + 1);
             token.resize(star);
         }
         std::stringstream keys(token);
@@ -64,48 +59,11 @@ std::vector<Step> parse(const char* text)
     return steps;
 }
 
-struct Script;
-Script& instance();
-
-struct Script {
-    Script()
-    {
-        steps = parse(std::getenv("QUORVEL_KEYS"));
-        fake::onKeyRead = [] { instance().next(); };
-    }
-
-    void next()
-    {
-        fake::press({});
-        while (index < steps.size() && used >= steps[index].polls) {
-            ++index;
-            used = 0;
-        }
-        if (index < steps.size()) {
-            for (SDLKey k : steps[index].held)
-                fake::keys[k] = 1;
-            ++used;
-            return;
-        }
-        if (++idle > 100000) {
-            std::fflush(stdout);
-            _exit(99);
-        }
-    }
-
-    std::vector<Step> steps;
-    size_t index = 0;
-    long used = 0;
-    long idle = 0;
-};
-
-Script& instance()
-{
-    static Script script;
-    return script;
-}
-
-// Installed before main runs.
-const bool installed = (instance(), true);
+// Installed before main runs; the script must live as long as the program.
+const bool installed = [] {
+    static fake::Script script("QUORVEL_KEYS", parse(std::getenv("QUORVEL_KEYS")), 100000);
+    script.start();
+    return true;
+}();
 
 } // namespace

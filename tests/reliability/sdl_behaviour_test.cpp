@@ -81,7 +81,7 @@ TEST_F(SdlBehaviour, WholeSourceWithNullRegion)
     SDL_UpperBlit(sheet, nullptr, display, &pos);
     EXPECT_EQ(pos.x, 112) << "x of the score's destination";
     EXPECT_EQ(pos.y, 0) << "y, moved onto the screen";
-    EXPECT_EQ(pos.w, 320 - 112) << "w, cut at the right edge"; // cut at the right edge
+    EXPECT_EQ(pos.w, 320 - 112) << "w, cut at the right edge";
     EXPECT_EQ(pos.h, 63) << "h, less the row above the screen";
 }
 

@@ -69,10 +69,8 @@ int uniform(int lo, int hi)
     return std::uniform_int_distribution<int>(lo, hi)(rng);
 }
 
-void press(SDLKey k, bool held)
-{
-    fake::keys[k] = held ? 1 : 0;
-}
+// The keys a game holds at present: the random ones it chose last.
+std::vector<SDLKey> held;
 
 std::string where()
 {
@@ -89,16 +87,17 @@ void expectThat(bool ok, const std::string& what)
 
 // Once a frame, as the input step reads the keys: new keys now and then,
 // and the frame's length (which the frame's wait makes at least 30 ms).
-void onKeyRead()
+void onKeyRead(long)
 {
     ++pollsThisGame;
     if (uniform(0, 9) == 0) {
-        press(SDLK_UP, uniform(0, 2) == 0);
-        press(SDLK_DOWN, uniform(0, 2) == 0);
-        press(SDLK_LALT, uniform(0, 2) == 0);
-        press(SDLK_SPACE, uniform(0, 2) == 0);
+        held.clear();
+        for (SDLKey k : {SDLK_UP, SDLK_DOWN, SDLK_LALT, SDLK_SPACE})
+            if (uniform(0, 2) == 0)
+                held.push_back(k);
     }
-    press(SDLK_ESCAPE, uniform(0, 3999) == 0);
+    fake::press(held);
+    fake::keys[SDLK_ESCAPE] = uniform(0, 3999) == 0 ? 1 : 0;
     fake::now += static_cast<Uint32>(uniform(0, 250));
     if (uniform(0, 999) == 0)
         fake::now += static_cast<Uint32>(uniform(1000, 8000)); // a stall
@@ -107,10 +106,7 @@ void onKeyRead()
 void onFlip()
 {
     ++frames;
-    if (++gameFrames > maxFramesPerGame) {
-        ADD_FAILURE() << "the game did not end: " << where();
-        std::abort();
-    }
+    ++gameFrames;
     if (fake::now < startTick)
         crossedWrap = true;
     for (int side = 0; side < 2; ++side) {
@@ -167,7 +163,13 @@ Outcome playGame(long index)
                     ? 0xFFFFFFFFu - static_cast<Uint32>(uniform(0, static_cast<int>(wrapLeadMs)))
                     : static_cast<Uint32>(rng());
     fake::reset();
-    fake::onKeyRead = onKeyRead;
+    held.clear();
+    // Random keys at every frame; a game still going after maxFramesPerGame
+    // frames fails through the key script's guard.
+    fake::Script script("soak game " + std::to_string(index) +
+                            " (replay alone with QUORVEL_SOAK_GAME=" + std::to_string(index) + ")",
+                        {}, maxFramesPerGame, onKeyRead);
+    script.start();
     fake::onFlip = onFlip;
     fake::now = startTick;
     gameFrames = 0;
@@ -212,8 +214,8 @@ class Soak : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // Sounds end within milliseconds of real time, so the drain at the
-        // end of a game is short.
+        // Sounds go to the disk audio driver, which mixes as fast as it can
+        // (the drain at the end of a game waits on the doubles' clock).
         MediaSetup setup;
         setup.fastAudio = true;
         ASSERT_EQ(startMedia(setup), "") << "the media did not start";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iomanip>
+#include <set>
 
 #include "ball.h"
 #include "randgen.h"
@@ -83,6 +84,23 @@ TEST(Ball, HoldCounts)
             << ") first moves (-1: never in 1000 calls)";
 }
 
+TEST(Ball, HoldEndsWhenTheDelayReachesZero)
+{
+    // One 30 ms step (scale 0.5) takes 0.025 off the delay; the ball moves
+    // in the step that brings the delay to 0 or below.
+    const struct {
+        double pause;
+        bool moves;
+    } cases[] = {{0.026, false}, {0.025, true}, {0.024, true}};
+    for (const auto& c : cases) {
+        Ball b = ballAt(100, 100, 14.0, 0.0);
+        b.pauseTime = c.pause;
+        b.move(0.5f);
+        EXPECT_EQ(b.pos.x, c.moves ? 107 : 100)
+            << "x after a 30 ms step from a serve delay of " << c.pause;
+    }
+}
+
 TEST(Ball, HeldBallDoesNotMoveAndDelayKeepsFalling)
 {
     Ball b = ballAt(154, 114, 14.0, 14.0);
@@ -112,14 +130,25 @@ struct MoveCase {
 TEST(Ball, Move)
 {
     const MoveCase cases[] = {
-        {"out on the left", 2, 100, -14.0, 0.0, 1.0f, BALL_OUT_LEFT, 154, 114, 14.0},
-        {"out on the right", 319, 100, 14.0, 0.0, 1.0f, BALL_OUT_RIGHT, 154, 114, 14.0},
-        {"right edge not yet out", 318, 100, 14.0, 0.0, 1.0f, BALL_NOTHING, 332, 100, 0.0},
-        {"left edge not yet out", 3, 100, -14.0, 0.0, 1.0f, BALL_NOTHING, -11, 100, 0.0},
-        {"top wall", 100, 14, 0.0, -5.0, 1.0f, BALL_WALL, 100, 12, 5.0},
-        {"bottom wall", 100, 215, 0.0, 5.0, 1.0f, BALL_WALL, 100, 217, -5.0},
-        {"exactly on the bottom limit", 100, 212, 0.0, 5.0, 1.0f, BALL_NOTHING, 100, 217, 5.0},
-        {"exactly on the top limit", 100, 17, 0.0, -5.0, 1.0f, BALL_NOTHING, 100, 12, -5.0},
+        // The left edge: out once x reaches minus the ball's width, -12.
+        {"left edge, one step inside", 3, 100, -14.0, 0.0, 1.0f, BALL_NOTHING, -11, 100, 0.0},
+        {"left edge, on the limit: out", 2, 100, -14.0, 0.0, 1.0f, BALL_OUT_LEFT, 154, 114, 14.0},
+        {"left edge, one step past", 1, 100, -14.0, 0.0, 1.0f, BALL_OUT_LEFT, 154, 114, 14.0},
+        // The right edge: out once x passes 320 plus the ball's width, 332.
+        {"right edge, one step inside", 317, 100, 14.0, 0.0, 1.0f, BALL_NOTHING, 331, 100, 0.0},
+        {"right edge, on the limit: not yet out", 318, 100, 14.0, 0.0, 1.0f, BALL_NOTHING, 332, 100,
+         0.0},
+        {"right edge, one step past: out", 319, 100, 14.0, 0.0, 1.0f, BALL_OUT_RIGHT, 154, 114, 14.0},
+        // The top wall: a bounce below y 12.
+        {"top wall, one step inside", 100, 18, 0.0, -5.0, 1.0f, BALL_NOTHING, 100, 13, -5.0},
+        {"top wall, on the limit", 100, 17, 0.0, -5.0, 1.0f, BALL_NOTHING, 100, 12, -5.0},
+        {"top wall, one step past", 100, 16, 0.0, -5.0, 1.0f, BALL_WALL, 100, 12, 5.0},
+        {"top wall, well past", 100, 14, 0.0, -5.0, 1.0f, BALL_WALL, 100, 12, 5.0},
+        // The bottom wall: a bounce past y 217 (229 less the ball's height).
+        {"bottom wall, one step inside", 100, 211, 0.0, 5.0, 1.0f, BALL_NOTHING, 100, 216, 5.0},
+        {"bottom wall, on the limit", 100, 212, 0.0, 5.0, 1.0f, BALL_NOTHING, 100, 217, 5.0},
+        {"bottom wall, one step past", 100, 213, 0.0, 5.0, 1.0f, BALL_WALL, 100, 217, -5.0},
+        {"bottom wall, well past", 100, 215, 0.0, 5.0, 1.0f, BALL_WALL, 100, 217, -5.0},
         {"step truncates", 100, 100, -14.0, 0.0, 0.2f, BALL_NOTHING, 98, 100, 0.0},
         {"the 30 ms frame steps 7", 100, 100, 14.0, 14.0, 0.5f, BALL_NOTHING, 107, 107, 14.0},
         {"out and past a wall: only the point", 2, 14, -14.0, -14.0, 1.0f, BALL_OUT_LEFT, 154,
@@ -180,13 +209,16 @@ TEST(Ball, BounceX)
     EXPECT_EQ(b.speedX, 14.0) << "speedX after bounceX from -14";
     EXPECT_EQ(b.speedY, 13.0) << "speedY after bounceX: the first draw from state 0";
     EXPECT_EQ(getRandomState(), 12345) << "random state after one bounceX from state 0";
+    // 200 more bounces draw every speed from 0 to 13, and no other.
+    std::set<double> drawn;
     for (int i = 0; i < 200; ++i) {
         b.bounceX(295);
-        SCOPED_TRACE(testing::Message() << "bounce " << i + 2 << ", speedY " << b.speedY);
-        EXPECT_GE(b.speedY, 0.0) << "bounceX drew a speedY below 0";
-        EXPECT_LE(b.speedY, 13.0) << "bounceX drew a speedY above 13";
-        EXPECT_EQ(b.speedY, static_cast<int>(b.speedY)) << "bounceX drew a fractional speedY";
+        drawn.insert(b.speedY);
     }
+    std::set<double> zeroTo13;
+    for (int v = 0; v <= 13; ++v)
+        zeroTo13.insert(v);
+    EXPECT_EQ(drawn, zeroTo13) << "the vertical speeds 200 bounceX calls drew from state 12345";
     b.bounceX(70000); // stored as a 16-bit value
     EXPECT_EQ(b.pos.x, 4464) << "x after bounceX(70000) (wraps in 16 bits)";
 }

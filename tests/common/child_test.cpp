@@ -151,16 +151,15 @@ TEST(ChildProcess, EndingOutputAndSettings)
                                  std::printf("no newline");
                              });
     unsetenv("QUORVEL_CHILD_GONE");
-    EXPECT_TRUE(r.returned) << "the child " << r.ending();
-    EXPECT_EQ(r.ending(), "returned");
+    EXPECT_EQ(r.ending(), "returned") << "how a child whose body returned ended";
     EXPECT_EQ(r.status, 0) << "a returning body exits with 0";
-    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.signal, 0) << "the signal that ended a child whose body returned";
     EXPECT_EQ(r.lines, (std::vector<std::string>{"set=set", "gone=(none)", "cwd=" + dir,
                                                  "no newline"}))
         << r.output;
 
     ChildResult killed = runChild({.endsItself = true}, [] { std::raise(SIGKILL); });
-    EXPECT_FALSE(killed.returned);
+    EXPECT_FALSE(killed.returned) << "a killed child's body returned";
     EXPECT_EQ(killed.signal, SIGKILL) << "the child " << killed.ending();
     EXPECT_EQ(killed.status, -1) << "a killed child has no exit status";
 }
