@@ -386,7 +386,11 @@ void drawBall()
     // Quirk: the ball's own pos is the destination, and the blit writes the
     // clipped rectangle back into it. Over the left edge x becomes 0 and w
     // the visible width; over the right edge w shrinks; off screen w and h
-    // become 0. The next step continues from those values.
+    // become 0. The next step continues from those values. The ball is never
+    // drawn wholly left of or above the court (a step that takes x to -w or
+    // less puts it out, and y stays between the walls), which is the one
+    // blit where SDL 1.2 libraries store different places (x 0, or x kept),
+    // so a game goes the same on every one of them.
     SDL_UpperBlit(sprites, &TrovBall.clip, screen, &TrovBall.pos);
 }
 

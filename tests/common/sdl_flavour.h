@@ -10,3 +10,10 @@ bool sdlIsCompat();
 
 // "compat" or "classic".
 const char* sdlFlavour();
+
+// Whether a blit clipped away whole (nothing of it on the destination)
+// leaves its destination's x and y as they were. Classic SDL 1.2.15 and
+// sdl12-compat up to Debian 12's 1.2.60 move them onto the clip rectangle
+// (x = 0 for a rectangle left of the screen) before setting w and h to 0;
+// sdl12-compat 1.2.68 (Debian 13) and later only set w and h to 0.
+bool sdlKeepsPlaceOfBlitClippedAway();
