@@ -386,12 +386,20 @@ void drawBall()
     // Quirk: the ball's own pos is the destination, and the blit writes the
     // clipped rectangle back into it. Over the left edge x becomes 0 and w
     // the visible width; over the right edge w shrinks; off screen w and h
-    // become 0. The next step continues from those values. The ball is never
-    // drawn wholly left of or above the court (a step that takes x to -w or
-    // less puts it out, and y stays between the walls), which is the one
-    // blit where SDL 1.2 libraries store different places (x 0, or x kept),
-    // so a game goes the same on every one of them.
+    // become 0. The next step continues from those values.
     SDL_UpperBlit(sprites, &TrovBall.clip, screen, &TrovBall.pos);
+    // Mend: a ball clipped away whole left of or above the screen is put on
+    // its edge (x or y 0), as classic SDL 1.2's blit does; sdl12-compat
+    // 1.2.68 and later leave the place as it was. So the ball's state is the
+    // same on every SDL 1.2. No game draws the ball there (a step that takes
+    // x to -w or less puts it out, and y stays between the walls), so games
+    // go as they always have.
+    if (TrovBall.pos.w == 0 || TrovBall.pos.h == 0) {
+        if (TrovBall.pos.x < 0)
+            TrovBall.pos.x = 0;
+        if (TrovBall.pos.y < 0)
+            TrovBall.pos.y = 0;
+    }
 }
 
 void drawFaceoff()

@@ -59,8 +59,7 @@ TEST_F(SdlBehaviour, BlitWritesTheClippedRectangleBack)
     // The ball's and the paddles' pos, the score and the menu's dest all
     // continue from what the blit stores back. A blit clipped away whole
     // sets w and h to 0 on every library; where its x goes is the library's
-    // own (the game never draws the ball wholly left of the court, see
-    // drawBall, so no game depends on it).
+    // own (drawBall puts the ball on the edge itself).
     const Sint16 clippedAwayX = sdlKeepsPlaceOfBlitClippedAway() ? -20 : 0;
     const WriteBack cases[] = {
         {"wholly on the screen", {100, 100, 3, 3}, {100, 100, 12, 12}},

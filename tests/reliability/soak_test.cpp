@@ -128,8 +128,8 @@ void onFlip()
                    "ball y " + std::to_string(TrovBall.pos.y) + " outside 12..217");
     // The frame's ball is on the court, or wholly right of it: never
     // clipped away on the left or above, the one blit whose write-back the
-    // SDL 1.2 libraries differ in (one moves x to 0, another keeps it), so
-    // a game plays the same on all of them.
+    // SDL 1.2 libraries differ in (drawBall evens it out), so games never
+    // depend on that.
     expectThat(TrovBall.pos.w > 0 || TrovBall.pos.x >= 320,
                "the ball drawn clipped away at x " + std::to_string(TrovBall.pos.x) + ", y " +
                    std::to_string(TrovBall.pos.y));
