@@ -389,6 +389,18 @@ void drawBall()
     // the visible width; over the right edge w shrinks; off screen w and h
     // become 0. The next step continues from those values.
     SDL_UpperBlit(sprites, &TrovBall.clip, screen, &TrovBall.pos);
+    // Mend: a ball clipped away whole left of or above the screen is put on
+    // its edge (x or y 0), as classic SDL 1.2's blit does; sdl12-compat
+    // 1.2.68 and later leave the place as it was. So the ball's state is the
+    // same on every SDL 1.2. No game draws the ball there (a step that takes
+    // x to -w or less puts it out, and y stays between the walls), so games
+    // go as they always have.
+    if (TrovBall.pos.w == 0 || TrovBall.pos.h == 0) {
+        if (TrovBall.pos.x < 0)
+            TrovBall.pos.x = 0;
+        if (TrovBall.pos.y < 0)
+            TrovBall.pos.y = 0;
+    }
 }
 
 void drawFaceoff()

@@ -13,6 +13,14 @@ bool sdlIsCompat()
     return SDL_Linked_Version()->patch >= kFirstCompatPatch;
 }
 
+// The first sdl12-compat known to keep the place of a blit clipped away.
+static const int kFirstKeepingPatch = 68;
+
+bool sdlKeepsPlaceOfBlitClippedAway()
+{
+    return SDL_Linked_Version()->patch >= kFirstKeepingPatch;
+}
+
 const char* sdlFlavour()
 {
     return sdlIsCompat() ? "compat" : "classic";

@@ -7,7 +7,11 @@
 #include <SDL_ttf.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,12 +39,42 @@ std::string captureOutput(const std::function<void()>& body)
     return text;
 }
 
+namespace {
+
+// A named pipe in a temporary folder, emptied by a thread of its own for as
+// long as the process lives: the disk audio driver's file. SDL2 2.32 and
+// later write disk audio only to a regular file or a pipe, not to /dev/null;
+// and at the 1 ms the driver is told to wait, a regular file would grow by
+// some 14 MB a second, gigabytes in a soak of minutes.
+std::string audioSink()
+{
+    std::string path = makeTempDir() + "/audio.raw";
+    if (mkfifo(path.c_str(), 0600) != 0)
+        return "";
+    // Opened for reading and writing, so the driver's open never waits for
+    // a reader and a read never sees the end of the stream.
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return "";
+    std::thread([fd] {
+        char buffer[65536];
+        while (read(fd, buffer, sizeof buffer) > 0 || errno == EINTR) {
+        }
+    }).detach();
+    return path;
+}
+
+} // namespace
+
 std::string startMedia(const MediaSetup& setup)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (setup.fastAudio) {
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        std::string sink = audioSink();
+        if (sink.empty())
+            return "no pipe for the disk audio in the temporary folder";
+        setenv("SDL_DISKAUDIOFILE", sink.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "1", 1);
     } else {
         setenv("SDL_AUDIODRIVER", "dummy", 1);

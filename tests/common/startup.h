@@ -17,9 +17,9 @@ struct MediaSetup {
     // own depth, which on classic SDL's dummy driver is 8 bits; the mode is
     // then set once more, as initGame asked for it but at 32 bits.
     bool screen32 = true;
-    // Sounds go to the disk audio driver and on into /dev/null as fast as the
-    // mixer makes them, so a sound ends within milliseconds of real time
-    // instead of its own length (the dummy driver plays in real time).
+    // Sounds go to the disk audio driver, into a pipe that is emptied as fast
+    // as the mixer fills it, so a sound ends within milliseconds of real
+    // time instead of its own length (the dummy driver plays in real time).
     bool fastAudio = false;
     // Receives what initGame printed, when set.
     std::string* printed = nullptr;

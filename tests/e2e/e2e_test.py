@@ -14,11 +14,14 @@ Taken from the environment (CTest sets them):
     QUORVEL_SHOTS          where the screenshots go (a folder per case)
     QUORVEL_MIXER_VERSION  the SDL_mixer version the program was built with
     QUORVEL_SDL_FLAVOUR    the tool that tells which SDL 1.2 the program loads
+    QUORVEL_LIBRARY_TEXT   the tool that tells what the libraries say of a failure
 """
 
 import os
 import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -248,21 +251,43 @@ def game_cpu_use(c):
 # Every way the program as a whole fails: what is missing or broken, the
 # lines it prints in order, and its exit status.
 
-def failures(compat):
+def library_says(*args, env=None, cwd=None):
+    """What the libraries say themselves, asked as the program asks them, in
+    `cwd` with the environment changes `env`: the library_text tool
+    (QUORVEL_LIBRARY_TEXT). The program's own words around it are exact."""
+    tool = os.environ.get("QUORVEL_LIBRARY_TEXT")
+    if not tool:
+        raise RuntimeError("QUORVEL_LIBRARY_TEXT does not name the library_text tool")
+    out = subprocess.run([tool] + list(args), env=blackbox.program_env(None, env), cwd=cwd,
+                         stdout=subprocess.PIPE, text=True, check=True).stdout
+    return out.rstrip("\n")
+
+
+def no_font_says():
+    empty = tempfile.mkdtemp(prefix="quorvel-e2e-")
+    try:
+        return library_says("font", "img/hyperfont.ttf", cwd=empty)
+    finally:
+        shutil.rmtree(empty, ignore_errors=True)
+
+
+def failures(compat, says=library_says, no_font=no_font_says):
+    """Every failure case by name. Listing them asks no library: `says` and
+    `no_font` are then stand-ins."""
     unusable_audio = "/nonexistent/quorvel/audio.raw"
+    unusable_env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": unusable_audio}
     cases = {
         "font-missing": dict(
             leave_out=["img/hyperfont.ttf"],
-            lines=[MIXER_LINE, "Error loading font. Couldn't open img/hyperfont.ttf",
-                   START_FAILED], status=1),
+            lines=[MIXER_LINE, "Error loading font. " + no_font(), START_FAILED], status=1),
         "audio-driver-missing": dict(
             env={"SDL_AUDIODRIVER": "nosuch"},
             lines=(["Couldn't initialize SDL: Audio target 'nosuch' not available"] if compat
                    else [MIXER_LINE, "Mix_OpenAudio error: No available audio device",
                          "Error during sound init."]) + [START_FAILED], status=1),
         "audio-device-unusable": dict(
-            env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": unusable_audio},
-            lines=[MIXER_LINE, "Mix_OpenAudio error: Couldn't open " + unusable_audio,
+            env=unusable_env,
+            lines=[MIXER_LINE, "Mix_OpenAudio error: " + says("audio", env=unusable_env),
                    "Error during sound init.", START_FAILED], status=1),
         "video-driver-missing": dict(
             env={"SDL_VIDEODRIVER": "nosuch"},
@@ -327,7 +352,7 @@ def main(argv):
     if len(argv) == 2 and argv[1] == "--list":
         for name in CASES:
             print(name)
-        for row in failures(False):
+        for row in failures(False, says=lambda *a, **k: "", no_font=lambda: ""):
             print("failure-" + row)
         return 0
     if len(argv) != 2:

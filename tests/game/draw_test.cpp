@@ -60,6 +60,8 @@ struct BallCase {
 
 TEST_F(Drawing, BallBlitWritesTheClippedRectangleBackIntoItsPos)
 {
+    // A ball clipped away whole is put on the edge it lies beyond, on every
+    // SDL 1.2 (the libraries' own blits differ there: sdl_flavour.h).
     const BallCase cases[] = {
         {"on the court", {100, 100, 12, 12}, {100, 100, 12, 12},
          {{100, 100, sheet(1, 114)}, {111, 111, sheet(12, 125)}, {112, 100, court(112, 100)}}},
@@ -69,6 +71,10 @@ TEST_F(Drawing, BallBlitWritesTheClippedRectangleBackIntoItsPos)
          {{315, 100, sheet(1, 114)}, {319, 111, sheet(5, 125)}, {314, 100, court(314, 100)}}},
         {"past the right edge", {325, 100, 12, 12}, {325, 100, 0, 0}, {{319, 100, court(319, 100)}}},
         {"past the left edge", {-20, 100, 12, 12}, {0, 100, 0, 0}, {{0, 100, court(0, 100)}}},
+        {"above the top edge", {100, -20, 12, 12}, {100, 0, 0, 0}, {{100, 0, court(100, 0)}}},
+        {"past the left and the top edge", {-20, -20, 12, 12}, {0, 0, 0, 0}, {{0, 0, court(0, 0)}}},
+        {"past the right edge and above the top", {325, -20, 12, 12}, {325, 0, 0, 0},
+         {{319, 0, court(319, 0)}}},
         {"back on the court after a clipped frame", {300, 100, 0, 0}, {300, 100, 12, 12},
          {{300, 100, sheet(1, 114)}, {311, 111, sheet(12, 125)}}},
     };

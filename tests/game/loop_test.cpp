@@ -314,6 +314,15 @@ TEST_F(GameLoop, AssetsThatDoNotLoadEndTheProcessWithStatus1)
          "Mix_LoadWAV error occurred: the test refuses this sample", false,
          "Error loading sounds. Aborting."},
     };
+    // The game ends the child with exit(), whose handlers close the audio
+    // device (initSound's). A device this process opened before the fork is
+    // not the child's to close: its audio thread is this process's, and
+    // under SDL3 the close waits for that thread for ever. So the media are
+    // shut here while the children run, and each child opens its own.
+    stopMedia();
+    struct OpenAgain {
+        ~OpenAgain() { EXPECT_EQ(startMedia(), "") << "the media did not start again"; }
+    } openAgain; // however the test ends
     for (const AssetCase& c : cases) {
         std::string dir = makeTempDir();
         for (const std::string& f : c.files)
@@ -321,6 +330,7 @@ TEST_F(GameLoop, AssetsThatDoNotLoadEndTheProcessWithStatus1)
         // The game ends the child itself; were it to start after all, it
         // would end at once and the body would return.
         ChildResult r = runChild({.cwd = dir, .endsItself = true}, [&] {
+            ASSERT_EQ(startMedia(), "") << "the child's own media did not start";
             fake::reset();
             fake::failWavLoad = c.failWavLoad;
             playKeys(c.what, {SDLK_ESCAPE});

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "doubles.h"
 #include "fixtures.h"
 #include "init.h"
+#include "library_text.h"
 #include "mixer_settings.h"
 #include "sdl_flavour.h"
 #include "sound.h"
@@ -187,6 +190,15 @@ TEST(StartUp, QuitGameClosesMixerThenSdlThenFontLibraryAndSaysSoOnce)
         << "what quitGame printed, with the shutdown calls as they were made";
 }
 
+// What a library says (library_text.h), asked in a child with `env`, in `cwd`.
+std::string librarySays(const std::map<std::string, std::string>& env, const std::string& cwd,
+                        const std::function<std::string()>& ask)
+{
+    ChildResult r = runChild({.env = env, .cwd = cwd}, [&ask] { std::printf("%s\n", ask().c_str()); });
+    EXPECT_EQ(r.lines.size(), 1u) << "the library's text, asked in a child:\n" << r.output;
+    return r.lines.empty() ? "" : r.lines[0];
+}
+
 TEST(StartUp, FailuresPrintTheirLineAndGoNoFurther)
 {
     const std::string noDisk = "/nonexistent/quorvel/audio.raw";
@@ -204,6 +216,14 @@ TEST(StartUp, FailuresPrintTheirLineAndGoNoFurther)
     };
     auto unwritableDisk = devices("dummy", "disk");
     unwritableDisk["SDL_DISKAUDIOFILE"] = noDisk;
+    // The program's own words are exact; the libraries' part is what they
+    // say themselves ("Couldn't open img/hyperfont.ttf", which SDL2 2.32
+    // follows with the system's reason).
+    const std::string noDiskSays = librarySays(unwritableDisk, "", audioOpenError);
+    const std::string noFontSays = librarySays(devices("dummy", "dummy"), makeTempDir(),
+                                               [] { return fontOpenError("img/hyperfont.ttf"); });
+    EXPECT_EQ(noDiskSays.rfind("Couldn't open " + noDisk, 0), 0u) << noDiskSays;
+    EXPECT_EQ(noFontSays.rfind("Couldn't open img/hyperfont.ttf", 0), 0u) << noFontSays;
     const std::vector<std::string> modeAndPointer = {"SDL_SetVideoMode", "SDL_ShowCursor(0)"};
     const Case cases[] = {
         {"no video device", devices("nosuchdriver", "dummy"), true, false,
@@ -216,15 +236,14 @@ TEST(StartUp, FailuresPrintTheirLineAndGoNoFurther)
          {"Couldn't initialize SDL: Audio target 'nosuchdriver' not available"}, {}, 0, false, false},
         // An audio file that cannot be written: the mixer fails on both SDL 1.2s.
         {"an audio device that does not open", unwritableDisk, true, false,
-         {mixerVersionLine(), "Mix_OpenAudio error: Couldn't open " + noDisk,
-          "Error during sound init."},
+         {mixerVersionLine(), "Mix_OpenAudio error: " + noDiskSays, "Error during sound init."},
          {}, {}, 0, false, false},
         // The pointer is hidden after the mode was asked for, even though it failed.
         {"a display that refuses the mode", devices("dummy", "dummy"), true, true,
          {mixerVersionLine(), "Unable to set video mode: the test refuses every video mode"}, {},
          modeAndPointer, 4, false, false},
         {"no font file", devices("dummy", "dummy"), false, false,
-         {mixerVersionLine(), "Error loading font. Couldn't open img/hyperfont.ttf"}, {},
+         {mixerVersionLine(), "Error loading font. " + noFontSays}, {},
          modeAndPointer, 4, true, true},
     };
     for (const Case& c : cases) {

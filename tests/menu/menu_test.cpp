@@ -24,6 +24,7 @@
 #include "pixels.h"
 #include "sound.h"
 #include "startup.h"
+#include "suite_setup.h"
 
 // ---------------------------------------------------------------------------
 // The keyboard: one key set of a script for each pass of the menu, through
@@ -140,13 +141,17 @@ protected:
     // own.
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(startMedia(), "") << "the media did not start";
-        ASSERT_EQ(chdir(menuFolder().c_str()), 0) << "entering the menu's fixture folder";
+        shared.run([] {
+            ASSERT_EQ(startMedia(), "") << "the media did not start";
+            ASSERT_EQ(chdir(menuFolder().c_str()), 0) << "entering the menu's fixture folder";
+        });
     }
     static void TearDownTestSuite() { stopMedia(); }
+    static SuiteSetUp shared;
 
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(shared.check());
         numPlayers = 2;
         quitFlag = 0;
         ballType = 0;
@@ -162,6 +167,8 @@ protected:
 
     std::string out;
 };
+
+SuiteSetUp MenuTest::shared;
 
 // ---------------------------------------------------------------------------
 // Keys: which entry gets chosen, after how many passes.

@@ -15,6 +15,7 @@
 #include "files.h"
 #include "paths.h"
 #include "proc.h"
+#include "suite_setup.h"
 
 namespace fs = std::filesystem;
 
@@ -104,10 +105,17 @@ class DebPackage : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        unpacked = new fs::path(makeTempDir());
-        run({"dpkg-deb", "-x", debFile().string(), unpacked->string()});
-        run({"dpkg-deb", "-e", debFile().string(), (*unpacked / "DEBIAN").string()});
+        shared.run([] {
+            unpacked = new fs::path(makeTempDir());
+            RunResult files = run({"dpkg-deb", "-x", debFile().string(), unpacked->string()});
+            ASSERT_EQ(files.status, 0) << "unpacking the .deb:\n" << files.err;
+            RunResult control =
+                run({"dpkg-deb", "-e", debFile().string(), (*unpacked / "DEBIAN").string()});
+            ASSERT_EQ(control.status, 0) << "unpacking the .deb's control files:\n" << control.err;
+        });
     }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(shared.check()); }
+    static SuiteSetUp shared;
     static void TearDownTestSuite()
     {
         fs::remove_all(*unpacked);
@@ -117,6 +125,7 @@ protected:
 };
 
 fs::path* DebPackage::unpacked = nullptr;
+SuiteSetUp DebPackage::shared;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <ios>
 #include <set>
@@ -227,6 +228,18 @@ TEST(InstalledTree, IconsAreTheGeneratorsHicolorPngsAtTheirSizes)
     }
 }
 
+namespace {
+
+// The major version appstreamcli reports ("AppStream version: 1.0.5"), or -1.
+int appstreamMajorVersion()
+{
+    RunResult version = run({"appstreamcli", "--version"});
+    auto at = version.out.find("version: ");
+    return at == std::string::npos ? -1 : std::atoi(version.out.c_str() + at + 9);
+}
+
+} // namespace
+
 TEST(InstalledTree, MetainfoValidatesAndNamesTheDesktopEntry)
 {
     for (const auto& prefix : prefixes) {
@@ -240,12 +253,17 @@ TEST(InstalledTree, MetainfoValidatesAndNamesTheDesktopEntry)
         // top-level domain it knows, and the last part is capitalised.
         const std::set<std::string> accepted = {"cid-maybe-not-rdns",
                                                 "cid-contains-uppercase-letter"};
+        // AppStream before 1.0 (Debian 12's 0.16) knows no <developer> tag,
+        // the form 1.0 asks for in place of <developer_name>, and notes it.
+        const bool before1 = appstreamMajorVersion() < 1;
         for (const auto& line : splitLines(check.out)) {
             if (line.size() < 3 || line[1] != ':' || line.find_first_of("EWIP") != 0)
                 continue;
             // "P: <id>:<line>: <tag> <detail>"
             auto tagAt = line.find(": ", 3);
             std::string tag = tagAt == std::string::npos ? line : line.substr(tagAt + 2);
+            if (before1 && tag == "unknown-tag developer")
+                continue;
             tag = tag.substr(0, tag.find(' '));
             EXPECT_TRUE(accepted.count(tag)) << "the validator says: " << line;
         }

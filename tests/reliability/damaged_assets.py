@@ -74,7 +74,12 @@ def damage_truncated(path):
 
 def damage_random(path):
     size = os.path.getsize(path)
-    rnd = random.Random(path.encode() + b"random")
+    # Seeded by the asset's own name ("img/menu.png"), never by the folder
+    # it was copied to: the same bytes every run. Bytes drawn afresh each
+    # run now and then make a picture SDL_image takes (its TGA reader looks
+    # for no signature), and the case would pass or fail by chance.
+    name = "/".join(path.split(os.sep)[-2:])
+    rnd = random.Random(name.encode() + b"random")
     open(path, "wb").write(bytes(rnd.getrandbits(8) for _ in range(size)))
 
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "pixels.h"
+#include "sdl_flavour.h"
+#include "suite_setup.h"
 
 namespace {
 
@@ -15,17 +17,22 @@ class SdlBehaviour : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_GE(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        // As the program asks for it: the display's own depth, a plain
-        // software surface.
-        display = SDL_SetVideoMode(320, 240, 0, 0);
-        ASSERT_NE(display, nullptr) << SDL_GetError();
-        sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, 400, 64, 32, 0xff0000, 0xff00, 0xff, 0);
-        ASSERT_NE(sheet, nullptr) << "a 32-bit sheet";
-        SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 200, 40, 40));
+        shared.run([] {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ASSERT_GE(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+            // As the program asks for it: the display's own depth, a plain
+            // software surface.
+            display = SDL_SetVideoMode(320, 240, 0, 0);
+            ASSERT_NE(display, nullptr) << SDL_GetError();
+            sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, 400, 64, 32, 0xff0000, 0xff00, 0xff, 0);
+            ASSERT_NE(sheet, nullptr) << "a 32-bit sheet";
+            SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 200, 40, 40));
+        });
     }
+
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(shared.check()); }
+    static SuiteSetUp shared;
 
     static void TearDownTestSuite()
     {
@@ -37,6 +44,7 @@ protected:
     static SDL_Surface* sheet;
 };
 
+SuiteSetUp SdlBehaviour::shared;
 SDL_Surface* SdlBehaviour::display = nullptr;
 SDL_Surface* SdlBehaviour::sheet = nullptr;
 
@@ -49,13 +57,16 @@ struct WriteBack {
 TEST_F(SdlBehaviour, BlitWritesTheClippedRectangleBack)
 {
     // The ball's and the paddles' pos, the score and the menu's dest all
-    // continue from what the blit stores back.
+    // continue from what the blit stores back. A blit clipped away whole
+    // sets w and h to 0 on every library; where its x goes is the library's
+    // own (drawBall puts the ball on the edge itself).
+    const Sint16 clippedAwayX = sdlKeepsPlaceOfBlitClippedAway() ? -20 : 0;
     const WriteBack cases[] = {
         {"wholly on the screen", {100, 100, 3, 3}, {100, 100, 12, 12}},
         {"over the left edge", {-5, 100, 12, 12}, {0, 100, 7, 12}},
         {"over the right edge", {315, 100, 12, 12}, {315, 100, 5, 12}},
         {"past the right edge", {325, 100, 12, 12}, {325, 100, 0, 0}},
-        {"past the left edge", {-20, 100, 12, 12}, {0, 100, 0, 0}},
+        {"past the left edge", {-20, 100, 12, 12}, {clippedAwayX, 100, 0, 0}},
         {"over the top edge", {112, -1, 12, 12}, {112, 0, 12, 11}},
         {"a banner wider than the screen", {-14, 88, 349, 27}, {0, 88, 320, 27}},
     };

@@ -36,6 +36,7 @@
 #include "randgen.h"
 #include "sound.h"
 #include "startup.h"
+#include "suite_setup.h"
 
 namespace {
 
@@ -121,6 +122,13 @@ void onFlip()
     if (TrovBall.pauseTime <= 0.0)
         expectThat(TrovBall.pos.y >= 12 && TrovBall.pos.y <= 217,
                    "ball y " + std::to_string(TrovBall.pos.y) + " outside 12..217");
+    // The frame's ball is on the court, or wholly right of it: never
+    // clipped away on the left or above, the one blit whose write-back the
+    // SDL 1.2 libraries differ in (drawBall evens it out), so games never
+    // depend on that.
+    expectThat(TrovBall.pos.w > 0 || TrovBall.pos.x >= 320,
+               "the ball drawn clipped away at x " + std::to_string(TrovBall.pos.x) + ", y " +
+                   std::to_string(TrovBall.pos.y));
     for (SDL_Surface* s : scoreText)
         expectThat(s == nullptr || fake::isLive(s),
                    "a score text that is not a live surface");
@@ -214,17 +222,22 @@ class Soak : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // Sounds go to the disk audio driver, which mixes as fast as it can
-        // (the drain at the end of a game waits on the doubles' clock).
-        MediaSetup setup;
-        setup.fastAudio = true;
-        ASSERT_EQ(startMedia(setup), "") << "the media did not start";
-        // The fixture pictures, in the screen's own format, are drawn by
-        // plain copies: the shipped court would take most of the time.
-        std::string dir = makeTempDir();
-        writeGameFixtures(dir);
-        ASSERT_EQ(chdir(dir.c_str()), 0) << "entering the fixture folder";
+        shared.run([] {
+            // Sounds go to the disk audio driver, which mixes as fast as it can
+            // (the drain at the end of a game waits on the doubles' clock).
+            MediaSetup setup;
+            setup.fastAudio = true;
+            ASSERT_EQ(startMedia(setup), "") << "the media did not start";
+            // The fixture pictures, in the screen's own format, are drawn by
+            // plain copies: the shipped court would take most of the time.
+            std::string dir = makeTempDir();
+            writeGameFixtures(dir);
+            ASSERT_EQ(chdir(dir.c_str()), 0) << "entering the fixture folder";
+        });
     }
+
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(shared.check()); }
+    static SuiteSetUp shared;
 
     static void TearDownTestSuite()
     {
@@ -239,6 +252,8 @@ protected:
         EXPECT_EQ(fake::counts.strayFrees, 0) << "frees of something not live";
     }
 };
+
+SuiteSetUp Soak::shared;
 
 // The set is played in parts, side by side under ctest: part k plays games
 // k, k + parts, k + 2 parts, ...
