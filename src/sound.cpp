@@ -27,8 +27,9 @@ int initSound()
         return 1;
     }
     Mix_AllocateChannels(4);
-    // Mend: every way out of the process must stop SDL's audio thread before
-    // the libraries are torn down. A start-up failure or a game whose assets
+    // Mend: every way out of the process that runs exit handlers (exit or a
+    // return from main; not a signal) stops SDL's audio thread before the
+    // libraries are torn down. A start-up failure or a game whose assets
     // fail to load ends the process with the mixer still open, and under the
     // SDL2-based SDL 1.2 the audio thread then calls into an unloaded library
     // and crashes.
