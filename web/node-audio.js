@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// Under node, for the game tests built with emcc (web/trace.sh): a stand-in
+// for the browser's Web Audio, enough for SDL2's emscripten audio driver.
+// Nothing plays in real time: quorvelPumpAudio() makes the mixer fill one
+// buffer whenever the program, waiting for silence, gives the processor
+// away (web/trace.cpp), as SDL's audio thread would on the desktop.
+var quorvelAudioNodes = [];
+if (typeof AudioContext === 'undefined') {
+  globalThis.AudioContext = class {
+    constructor() {
+      this.sampleRate = 44100;
+      this.currentTime = 0;
+      this.state = 'running';
+      this.destination = {};
+    }
+    createScriptProcessor(size, inputs, outputs) {
+      const node = {bufferSize: size, channels: outputs, onaudioprocess: null,
+                    connect() {}, disconnect() {}};
+      quorvelAudioNodes.push(node);
+      return node;
+    }
+    resume() { return Promise.resolve(); }
+    suspend() { return Promise.resolve(); }
+    close() { return Promise.resolve(); }
+  };
+}
+globalThis.quorvelPumpAudio = function() {
+  for (const node of quorvelAudioNodes) {
+    if (!node.onaudioprocess)
+      continue;
+    const data = [];
+    for (let c = 0; c < node.channels; ++c)
+      data.push(new Float32Array(node.bufferSize));
+    node.onaudioprocess({outputBuffer: {numberOfChannels: node.channels, length: node.bufferSize,
+                                        sampleRate: 44100, getChannelData: (c) => data[c]}});
+  }
+};
+// The browser's page would resume the audio on the first key; node has no
+// page, and this stand-in never stops.
+function autoResumeAudioContext() {}

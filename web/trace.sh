@@ -1,0 +1,67 @@
+#!/bin/sh
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# Builds the recorded session of the game tests (tests/game/session_test.cpp)
+# with emcc, for node: the game's modules as web/build.sh compiled them for
+# the page, the page's SDL 1.2 layer and libraries, and the tests' own
+# harness (tests/common: the doubles' clock, keys and flips) with
+# GoogleTest. It compares its trace with the committed
+# tests/game/data/session.trace, as on the desktop.
+#
+#   web/trace.sh PREFIX BUILD JOBS      (writes BUILD/trace/session_tests.js)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+prefix=$1 build=$2 jobs=$3
+obj=$build/trace
+mkdir -p "$obj"
+gtest=/usr/src/googletest/googletest
+[ -f "$gtest/src/gtest-all.cc" ] || { echo "web/trace.sh: no GoogleTest source in $gtest (googletest)" >&2; exit 1; }
+
+sdl12="-include $root/web/sdl12.h -I/usr/include/SDL"
+defs="-DQUORVEL_SOURCE_ROOT=\"$root\" -DQUORVEL_ROOT=\"$root\" -DQUORVEL_TRACE_DIR=\"$root/tests/game/data\" -DQUORVEL_TRACE_OUT=\"$obj/session.trace\""
+cat >"$obj/Makefile.new" <<MAKE
+CXX = em++
+CXXFLAGS = -std=c++20 -O2 -MMD -MP -DGTEST_HAS_PTHREAD=0 -I$gtest/include
+TESTS = doubles startup child fixtures pixels support session_test
+OBJS = \$(TESTS:%=%.o) trace.o gtest-all.o
+all: \$(OBJS)
+%.o: $root/tests/common/%.cpp
+	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $defs -c \$< -o \$@
+# The tests' main, under the name web/entry.cpp calls.
+support.o: $root/tests/game/support.cpp
+	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $defs -Dmain=quorvelMain -c \$< -o \$@
+%.o: $root/tests/game/%.cpp
+	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $defs -c \$< -o \$@
+trace.o: $root/web/trace.cpp
+	\$(CXX) \$(CXXFLAGS) -c \$< -o \$@
+gtest-all.o: $gtest/src/gtest-all.cc
+	\$(CXX) \$(CXXFLAGS) -I$gtest -c \$< -o \$@
+\$(OBJS): Makefile
+-include \$(OBJS:.o=.d)
+MAKE
+# A new recipe (other flags, another folder) rebuilds every object.
+cmp -s "$obj/Makefile.new" "$obj/Makefile" 2>/dev/null || mv "$obj/Makefile.new" "$obj/Makefile"
+rm -f "$obj/Makefile.new"
+make -s -C "$obj" -j"$jobs"
+
+# The calls the doubles take over (tests/common/CMakeLists.txt), under the
+# names the layer gives them (web/sdl12.h).
+wraps=""
+for call in web12_GetTicks web12_Delay web12_GetKeyState web12_SetVideoMode web12_Flip \
+    web12_UpperBlit web12_CreateRGBSurface web12_DisplayFormat web12_DisplayFormatAlpha \
+    web12_ConvertSurface web12_FreeSurface web12_IMG_Load web12_TTF_RenderText_Solid \
+    Mix_LoadWAV_RW Mix_FreeChunk Mix_Volume Mix_SetPosition Mix_PlayChannelTimed \
+    Mix_FadeOutMusic SDL_AudioInit sched_yield; do
+    wraps="$wraps -Wl,--wrap=$call"
+done
+game=$build/obj
+L=$prefix/lib
+# shellcheck disable=SC2086
+em++ -O2 "$obj"/*.o "$game"/init.o "$game"/randgen.o "$game"/collide.o "$game"/player.o \
+    "$game"/ball.o "$game"/sound.o "$game"/menu.o "$game"/game.o "$game"/layer12.o \
+    "$game"/bridge2.o "$game"/entry.o \
+    "$L/libSDL2_mixer.a" "$L/libSDL2_ttf.a" "$L/libSDL2_image.a" "$L/libfreetype.a" \
+    "$L/libpng16.a" "$L/libz.a" "$L/libSDL2.a" $wraps \
+    -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sNODERAWFS=1 \
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$dynCall']" --pre-js "$root/web/node-audio.js" \
+    -o "$obj/session_tests.js"
