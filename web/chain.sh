@@ -2,10 +2,13 @@
 # SPDX-License-Identifier: Zlib
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
 # Builds the libraries the web build links, with emcc, from Debian's own
-# source packages (already fetched by tools/web into SRCDIR, a folder for
-# each source package with its .dsc file and tarballs): zlib, libpng, FreeType, SDL2, SDL2_image, SDL2_ttf and
-# SDL2_mixer, each static and each with only what the game uses (PNG, WAV,
-# TrueType; no threads). Everything is installed below PREFIX.
+# source packages (fetched by tools/web into SRCDIR, a folder for each source
+# package with its .dsc file and tarballs): zlib, libpng, FreeType, SDL2,
+# SDL2_image, SDL2_ttf and SDL2_mixer. Each is static, optimised for size,
+# and has only what the game uses: PNG, WAV, TrueType, no threads. SDL2_image
+# also reads BMP, through SDL2's own reader, because the game tests' fixture
+# pictures are BMP files (web/trace.sh). Everything is installed below
+# PREFIX.
 #
 #   web/chain.sh SRCDIR WORKDIR PREFIX JOBS
 set -eu
@@ -23,7 +26,7 @@ unpack() {
 # emcmake's CMake searches only below the roots it is given.
 cmake_lib() {
     dir=$1; shift
-    emcmake cmake -S "$dir" -B "$dir/_build" -DCMAKE_BUILD_TYPE=Release \
+    emcmake cmake -S "$dir" -B "$dir/_build" -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
 }
@@ -38,7 +41,7 @@ step "zlib"
 d=$(unpack zlib)
 # zlib's own configure: Debian's tarball has no win32/ folder, which its
 # CMake build wants.
-(cd "$d" && CFLAGS=-O2 emconfigure ./configure --static --prefix="$prefix" &&
+(cd "$d" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" &&
     emmake make -j"$jobs" libz.a && emmake make install-libs && cp zlib.h zconf.h "$prefix/include/" ) >"$work/zlib.log" 2>&1 ||
     { tail -30 "$work/zlib.log"; exit 1; }
 
@@ -82,7 +85,7 @@ step "SDL2_image"
 d=$(unpack libsdl2-image)
 (cmake_lib "$d" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON \
-    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
     -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
     -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \

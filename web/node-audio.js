@@ -1,11 +1,28 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// Under node, for the game tests built with emcc (web/trace.sh): a stand-in
-// for the browser's Web Audio, enough for SDL2's emscripten audio driver.
+// Under node, for the game tests built with emcc (web/trace.sh): the
+// repository's folder, and a stand-in for the browser's Web Audio, enough
+// for SDL2's emscripten audio driver.
+//
+// The folder QUORVEL_WEB_MOUNT names (the repository) is mounted at its own
+// path, so the tests find the pictures, the sounds and the committed trace
+// where the desktop build finds them; everything else (standard output,
+// /tmp) is emscripten's own, where the tests' output capture works.
+var Module = typeof Module != 'undefined' ? Module : {};
+Module.preRun = (Module.preRun || []).concat([() => {
+  const dir = process.env.QUORVEL_WEB_MOUNT;
+  if (dir) {
+    FS.mkdirTree(dir);
+    FS.mount(NODEFS, {root: dir}, dir);
+  }
+}]);
 // Nothing plays in real time: quorvelPumpAudio() makes the mixer fill one
 // buffer whenever the program, waiting for silence, gives the processor
 // away (web/trace.cpp), as SDL's audio thread would on the desktop.
 var quorvelAudioNodes = [];
+// SDL's audio driver asks the browser about microphones; node has none.
+if (typeof navigator === 'undefined')
+  globalThis.navigator = {};
 if (typeof AudioContext === 'undefined') {
   globalThis.AudioContext = class {
     constructor() {

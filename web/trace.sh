@@ -11,20 +11,26 @@
 #   web/trace.sh PREFIX BUILD JOBS      (writes BUILD/trace/session_tests.js)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-prefix=$1 build=$2 jobs=$3
+prefix=$1 build=$(cd "$2" && pwd) jobs=$3
 obj=$build/trace
 mkdir -p "$obj"
 gtest=/usr/src/googletest/googletest
 [ -f "$gtest/src/gtest-all.cc" ] || { echo "web/trace.sh: no GoogleTest source in $gtest (googletest)" >&2; exit 1; }
 
 sdl12="-include $root/web/sdl12.h -I/usr/include/SDL"
-defs="-DQUORVEL_SOURCE_ROOT=\"$root\" -DQUORVEL_ROOT=\"$root\" -DQUORVEL_TRACE_DIR=\"$root/tests/game/data\" -DQUORVEL_TRACE_OUT=\"$obj/session.trace\""
+# Quoted for make's shell.
+defs="'-DQUORVEL_SOURCE_ROOT=\"$root\"' '-DQUORVEL_ROOT=\"$root\"' '-DQUORVEL_TRACE_DIR=\"$root/tests/game/data\"' '-DQUORVEL_TRACE_OUT=\"$obj/session.trace\"'"
 cat >"$obj/Makefile.new" <<MAKE
 CXX = em++
-CXXFLAGS = -std=c++20 -O2 -MMD -MP -DGTEST_HAS_PTHREAD=0 -I$gtest/include
+CXXFLAGS = -std=c++20 -O2 -MMD -MP -DGTEST_HAS_PTHREAD=0 -I$gtest/include -I$root/web/compat
 TESTS = doubles startup child fixtures pixels support session_test
 OBJS = \$(TESTS:%=%.o) trace.o gtest-all.o
 all: \$(OBJS)
+# Child processes do not run under node; the child runner only has to
+# compile (the session runs in the test's own process), and emscripten's C
+# library has no syscall(): it answers as a kernel without pidfd_open would.
+child.o: $root/tests/common/child.cpp
+	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common '-Dsyscall(...)=(-1L)' -c \$< -o \$@
 %.o: $root/tests/common/%.cpp
 	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $defs -c \$< -o \$@
 # The tests' main, under the name web/entry.cpp calls.
@@ -62,6 +68,7 @@ em++ -O2 "$obj"/*.o "$game"/init.o "$game"/randgen.o "$game"/collide.o "$game"/p
     "$game"/bridge2.o "$game"/entry.o \
     "$L/libSDL2_mixer.a" "$L/libSDL2_ttf.a" "$L/libSDL2_image.a" "$L/libfreetype.a" \
     "$L/libpng16.a" "$L/libz.a" "$L/libSDL2.a" $wraps \
-    -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sNODERAWFS=1 \
+    -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -lnodefs.js \
+    -sWASM_ASYNC_COMPILATION=0 \
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$dynCall']" --pre-js "$root/web/node-audio.js" \
     -o "$obj/session_tests.js"
