@@ -16,30 +16,42 @@
 
 namespace {
 SDL_Window* theWindow = nullptr;
-}
+
+// SDL2 on emscripten gives the browser control inside SDL_Delay and inside
+// each window update, from deep in calls through function pointers. The
+// layer gives it control itself, at the program's own waits and flips
+// (webDelay, webWaitFrame), so the page is linked with asyncify for direct
+// calls only, which keeps the program small and fast.
+struct NoSleepsInsideSDL {
+    NoSleepsInsideSDL() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
+} noSleepsInsideSDL;
+} // namespace
 
 // The clock the program reads: milliseconds of the page being shown. While
 // the page is hidden it stands still, so the first frame after it is shown
 // again measures only the time before it was hidden and the time since.
 EM_JS(double, webShownMs, (), {
-    var q = globalThis.quorvelClock;
-    if (!q) {
-        q = globalThis.quorvelClock = {start: performance.now(), hidden: 0, since: -1};
+    if (!globalThis.quorvelShownMs) {
+        var start = performance.now();
+        var hidden = 0;  // the time the page was hidden, up to `since`
+        var since = -1;  // when the page was last hidden, while it is
+        var note = function() {
+            if (document.hidden && since < 0) {
+                since = performance.now();
+            } else if (!document.hidden && since >= 0) {
+                hidden += performance.now() - since;
+                since = -1;
+            }
+        };
         if (typeof document !== 'undefined') {
-            var note = function() {
-                if (document.hidden && q.since < 0) {
-                    q.since = performance.now();
-                } else if (!document.hidden && q.since >= 0) {
-                    q.hidden += performance.now() - q.since;
-                    q.since = -1;
-                }
-            };
             document.addEventListener('visibilitychange', note);
             note();
         }
+        globalThis.quorvelShownMs = function() {
+            return (since >= 0 ? since : performance.now()) - start - hidden;
+        };
     }
-    var now = q.since >= 0 ? q.since : performance.now();
-    return now - q.start - q.hidden;
+    return globalThis.quorvelShownMs();
 });
 
 // Waits for the browser's next frame; where there are no frames (node), or
@@ -234,7 +246,7 @@ uint32_t webTicks()
 
 void webDelay(uint32_t ms)
 {
-    SDL_Delay(ms);
+    emscripten_sleep(ms);
 }
 
 void webWaitFrame()

@@ -51,14 +51,17 @@ make -s -C "$obj" -j"$jobs"
 
 # Libraries by their full paths: emcc 3.1.6 takes an -l name for one of its
 # own ports and tries to download it. Its HTML minifier crashes, so the page
-# is our own and emcc writes the JavaScript only.
+# is our own and emcc writes the JavaScript only. Asyncify lets the program's
+# waits and flips give the browser control; it only has to follow direct
+# calls, because the layer does all the giving (web/bridge2.cpp). The link
+# optimises for size.
 L=$prefix/lib
-em++ -O2 "$obj"/init.o "$obj"/randgen.o "$obj"/collide.o "$obj"/player.o "$obj"/ball.o \
+em++ -Os "$obj"/init.o "$obj"/randgen.o "$obj"/collide.o "$obj"/player.o "$obj"/ball.o \
     "$obj"/sound.o "$obj"/menu.o "$obj"/game.o "$obj"/main.o "$obj"/entry.o "$obj"/layer12.o \
     "$obj"/bridge2.o \
     "$L/libSDL2_mixer.a" "$L/libSDL2_ttf.a" "$L/libSDL2_image.a" "$L/libfreetype.a" \
     "$L/libpng16.a" "$L/libz.a" "$L/libSDL2.a" \
-    -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web \
+    -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web \
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$autoResumeAudioContext','\$dynCall']" \
     --preload-file "$root/img@img" --preload-file "$root/snd@snd" \
     -o "$site/index.js"

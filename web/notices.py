@@ -19,7 +19,7 @@ import sys
 # What each source package is, in the order the page names them.
 LIBRARIES = [
     ("libsdl2", "SDL2", "zlib licence"),
-    ("libsdl2-image", "SDL2_image (PNG only)", "zlib licence"),
+    ("libsdl2-image", "SDL2_image (PNG and BMP)", "zlib licence"),
     ("libsdl2-ttf", "SDL2_ttf", "zlib licence"),
     ("libsdl2-mixer", "SDL2_mixer (WAV only)", "zlib licence"),
     ("freetype", "FreeType",

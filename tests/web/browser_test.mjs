@@ -298,21 +298,30 @@ function region(buf, x, y, w, h) {
   return parts.join(';');
 }
 
-// The page's canvas against a desktop screenshot, compared in the page.
-async function compareWithDesktop(g, name) {
+// A desktop screenshot's own pixel values (no colour management on the way),
+// decoded by the browser: RGBA, as the canvas gives them.
+async function desktopPixels(g, name) {
+  g.desktop = g.desktop || {};
+  if (!g.desktop[name])
+    g.desktop[name] = await g.page.evaluate(async (url) => {
+      const img = await createImageBitmap(await (await fetch(url)).blob(),
+                                          {colorSpaceConversion: 'none'});
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const ctx = c.getContext('2d');
+      ctx.drawImage(img, 0, 0);
+      return {w: img.width, h: img.height,
+              data: Array.from(ctx.getImageData(0, 0, img.width, img.height).data)};
+    }, '/desktop/' + name);
+  return g.desktop[name];
+}
+
+// How far the canvas is from a desktop screenshot: the largest difference
+// of a colour value, how many differ, and the first that does.
+async function differenceFromDesktop(g, name) {
   const mine = await g.pixels();
-  const theirs = await g.page.evaluate(async (url) => {
-    // The file's own pixel values: no colour management on the way.
-    const img = await createImageBitmap(await (await fetch(url)).blob(),
-                                        {colorSpaceConversion: 'none'});
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const ctx = c.getContext('2d');
-    ctx.drawImage(img, 0, 0);
-    return {w: img.width, h: img.height,
-            data: Array.from(ctx.getImageData(0, 0, img.width, img.height).data)};
-  }, '/desktop/' + name);
+  const theirs = await desktopPixels(g, name);
   check(theirs.w === SCREEN_W && theirs.h === SCREEN_H,
         'desktop ' + name + ' is ' + theirs.w + 'x' + theirs.h);
   let worst = 0, differing = 0, first = null;
@@ -326,10 +335,15 @@ async function compareWithDesktop(g, name) {
         ++differing;
       worst = Math.max(worst, d);
     }
-  check(worst <= BLEND_ROUNDING,
-        'the page differs from the desktop ' + name + ' by up to ' + worst + ' in ' + differing +
-        ' channel values; first at ' + JSON.stringify(first));
-  return {worst, differing};
+  return {worst, differing, first};
+}
+
+async function compareWithDesktop(g, name) {
+  const d = await differenceFromDesktop(g, name);
+  check(d.worst <= BLEND_ROUNDING,
+        'the page differs from the desktop ' + name + ' by up to ' + d.worst + ' in ' +
+        d.differing + ' colour values; first at ' + JSON.stringify(d.first));
+  return d;
 }
 
 async function startOnePlayerGame(g) {
@@ -415,6 +429,18 @@ const CASES = {
         check(kept, 'the page let the browser have ' + key);
       }
       check(!(await state()).notice, 'the sound notice still shows after a key');
+      // The page links to the notice of every library linked into it.
+      const notice = await g.page.evaluate(async () => {
+        const link = [...document.querySelectorAll('a')].find((a) => /licen/i.test(a.textContent));
+        if (!link)
+          return {link: null};
+        const text = await (await fetch(link.href)).text();
+        return {link: link.getAttribute('href'), text};
+      });
+      check(notice.link, 'the page has no link to its licences');
+      for (const name of ['SDL2', 'SDL2_image', 'SDL2_ttf', 'SDL2_mixer', 'FreeType', 'libpng',
+                          'zlib', 'The emscripten runtime', 'Px IBM VGA8', 'Quorvel'])
+        check(notice.text.includes('<h2>' + name), notice.link + ' has no section on ' + name);
     } finally {
       await g.close();
     }
@@ -474,17 +500,57 @@ const CASES = {
       await startOnePlayerGame(g);
       const inGame = await busyShare(g, 5000);
       report.game = inGame;
-      // The end screen: no paddle, and the flips stop while it holds.
+      // The end screen, as the desktop build shows it when the computer
+      // wins, before the menu comes back.
+      let last = null;
       await g.until('the end screen', async () => {
-        const p = await g.pixels();
-        return paddleTop(p, 'left') < 0 && paddleTop(p, 'right') < 0 &&
-               (await g.count(SHOWING)) === 1;
-      }, GAME_DEADLINE_MS);
-      await compareWithDesktop(g, 'end.png');
+        last = await differenceFromDesktop(g, 'end.png');
+        return last.worst <= BLEND_ROUNDING && (await g.count(SHOWING)) === 1;
+      }, GAME_DEADLINE_MS).catch((e) => {
+        throw new Failure(e.message + '; the last frame against the desktop end.png: ' +
+                          JSON.stringify(last));
+      });
       await g.menuShown(2);
       const lines = await g.lines();
       check(JSON.stringify(lines) === JSON.stringify([MIXER_LINE, SHOWING, EXITING_MENU, SHOWING]),
             'the lines after a game: ' + JSON.stringify(lines));
+    } finally {
+      await g.close();
+    }
+  },
+
+  // While the page is hidden the program's clock stands still, so the
+  // frame after it is shown again does not move the ball by the whole time
+  // it was away; shown again, the clock runs on.
+  async 'hidden-tab'(server) {
+    const g = await Game.open(server);
+    try {
+      await startOnePlayerGame(g);
+      const clock = () => g.page.evaluate(() => ({wall: performance.now(),
+                                                   shown: quorvelShownMs()}));
+      const setHidden = (h) => g.page.evaluate((hide) => {
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => hide});
+        Object.defineProperty(document, 'visibilityState',
+                              {configurable: true, get: () => (hide ? 'hidden' : 'visible')});
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, h);
+      const a = await clock();
+      await setHidden(true);
+      const HIDDEN_MS = 2000;
+      const b = await g.until('the page hidden for ' + HIDDEN_MS + ' ms', async () => {
+        const c = await clock();
+        return c.wall - a.wall >= HIDDEN_MS ? c : null;
+      });
+      await setHidden(false);
+      check(b.shown - a.shown < 100,
+            'the clock ran ' + (b.shown - a.shown).toFixed(0) + ' ms of ' +
+            (b.wall - a.wall).toFixed(0) + ' ms hidden');
+      const f = await g.flips();
+      await g.until('frames again', async () => (await g.flips()) > f + 10);
+      const c = await clock();
+      check(c.shown - b.shown > 0.5 * (c.wall - b.wall),
+            'shown again, the clock ran ' + (c.shown - b.shown).toFixed(0) + ' ms of ' +
+            (c.wall - b.wall).toFixed(0));
     } finally {
       await g.close();
     }
@@ -528,8 +594,9 @@ const CASES = {
       const sounds = () => g.page.evaluate(() => window.quorvelSounds);
       await g.hold('ArrowDown', 'the menu move sound', async () => (await sounds()).length >= 1);
       const move = (await sounds())[0];
-      const peak = await g.page.evaluate(async () => {
-        const b = new DataView(await (await fetch('snd/menu-opt.wav')).arrayBuffer());
+      const peak = (() => {
+        const bytes = readFileSync(join(ROOT, 'snd', 'menu-opt.wav'));
+        const b = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
         let at = 12, m = 0;
         while (at < b.byteLength - 8) {
           const id = String.fromCharCode(b.getUint8(at), b.getUint8(at + 1), b.getUint8(at + 2),
@@ -541,7 +608,7 @@ const CASES = {
           at += 8 + size + (size & 1);
         }
         return m;
-      });
+      })();
       const ratio = move.left / peak;
       // SDL_mixer scales both sides by (255 - distance) / 255 at angle 0.
       check(Math.abs(move.left - move.right) < 1e-3 && ratio > 0.5 && ratio < 0.7,
