@@ -1,14 +1,17 @@
 #!/bin/sh
 # SPDX-License-Identifier: Zlib
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
-# Builds the recorded session of the game tests (tests/game/session_test.cpp)
-# with emcc, for node: the game's modules as web/build.sh compiled them for
+# Builds two tests with emcc, for node: the blit cases of the web tests
+# (tests/web/blit_cases.cpp) on the page's SDL 1.2 layer, and the recorded
+# session of the game tests (tests/game/session_test.cpp): the game's modules as web/build.sh compiled them for
 # the page, the page's SDL 1.2 layer and libraries, and the tests' own
 # harness (tests/common: the doubles' clock, keys and flips) with
 # GoogleTest. It compares its trace with the committed
 # tests/game/data/session.trace, as on the desktop.
 #
-#   web/trace.sh PREFIX BUILD JOBS      (writes BUILD/trace/session_tests.js)
+#   web/trace.sh PREFIX BUILD JOBS
+#
+# writes BUILD/trace/blit_cases.js and BUILD/trace/session_tests.js.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=$1 build=$(cd "$2" && pwd) jobs=$3
@@ -24,7 +27,7 @@ cat >"$obj/Makefile.new" <<MAKE
 CXX = em++
 CXXFLAGS = -std=c++20 -O2 -MMD -MP -DGTEST_HAS_PTHREAD=0 -I$gtest/include -I$root/web/compat
 TESTS = doubles startup child fixtures pixels support session_test
-OBJS = \$(TESTS:%=%.o) trace.o gtest-all.o
+OBJS = \$(TESTS:%=%.o) trace.o gtest-all.o blit_cases.o
 all: \$(OBJS)
 # Child processes do not run under node; the child runner only has to
 # compile (the session runs in the test's own process), and emscripten's C
@@ -38,6 +41,8 @@ support.o: $root/tests/game/support.cpp
 	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $defs -Dmain=quorvelMain -c \$< -o \$@
 %.o: $root/tests/game/%.cpp
 	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $defs -c \$< -o \$@
+blit_cases.o: $root/tests/web/blit_cases.cpp
+	\$(CXX) \$(CXXFLAGS) $sdl12 -Dmain=quorvelMain -c \$< -o \$@
 trace.o: $root/web/trace.cpp
 	\$(CXX) \$(CXXFLAGS) -c \$< -o \$@
 gtest-all.o: $gtest/src/gtest-all.cc
@@ -62,13 +67,16 @@ for call in web12_GetTicks web12_Delay web12_GetKeyState web12_SetVideoMode web1
 done
 game=$build/obj
 L=$prefix/lib
+libs="$L/libSDL2_mixer.a $L/libSDL2_ttf.a $L/libSDL2_image.a $L/libfreetype.a $L/libpng16.a $L/libz.a $L/libSDL2.a"
+node="-sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0"
 # shellcheck disable=SC2086
-em++ -O2 "$obj"/*.o "$game"/init.o "$game"/randgen.o "$game"/collide.o "$game"/player.o \
+em++ -O2 "$obj"/blit_cases.o "$game"/layer12.o "$game"/bridge2.o "$game"/entry.o $libs $node \
+    --pre-js "$root/web/node-audio.js" -o "$obj/blit_cases.js"
+tests=$(for t in doubles startup child fixtures pixels support session_test trace gtest-all; do
+    echo "$obj/$t.o"; done)
+# shellcheck disable=SC2086
+em++ -O2 $tests "$game"/init.o "$game"/randgen.o "$game"/collide.o "$game"/player.o \
     "$game"/ball.o "$game"/sound.o "$game"/menu.o "$game"/game.o "$game"/layer12.o \
-    "$game"/bridge2.o "$game"/entry.o \
-    "$L/libSDL2_mixer.a" "$L/libSDL2_ttf.a" "$L/libSDL2_image.a" "$L/libfreetype.a" \
-    "$L/libpng16.a" "$L/libz.a" "$L/libSDL2.a" $wraps \
-    -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -lnodefs.js \
-    -sWASM_ASYNC_COMPILATION=0 \
+    "$game"/bridge2.o "$game"/entry.o $libs $wraps $node -lnodefs.js \
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$dynCall']" --pre-js "$root/web/node-audio.js" \
     -o "$obj/session_tests.js"

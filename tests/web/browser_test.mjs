@@ -29,6 +29,7 @@ const PAGE_DEADLINE_MS = 30000;    // the page loads and shows the menu
 const STEP_DEADLINE_MS = 15000;    // a key press is acted on
 const GAME_DEADLINE_MS = 240000;   // a game left to the computer ends
 const POLL_MS = 20;
+const MEASURE_MS = 5000;           // each measurement of the main thread
 
 // The lines the desktop program prints (tests/e2e/e2e_test.py).
 const MIXER_LINE = 'Compiled with SDL_mixer version: 1.2.12';
@@ -206,6 +207,13 @@ class Game {
     }
   }
 
+  // Waits until the program has shown n more frames: a key let go is seen
+  // let go (the menu takes a move key again only after a pass without one).
+  async frames(n) {
+    const f = await this.flips();
+    await this.until(n + ' more frames', async () => (await this.flips()) >= f + n);
+  }
+
   exitStatus() {
     return this.page.evaluate(() => window.quorvelExit);
   }
@@ -214,7 +222,7 @@ class Game {
 // Put in the page before it loads: every buffer SDL's audio writes to Web
 // Audio is looked at, and each stretch of sound between silences is kept
 // with its loudest sample on each side and the loudest difference between
-// the two sides.
+// the two sides, in the whole stretch and in each buffer.
 function tapAudio() {
   const SILENT = 1e-4;
   window.quorvelSounds = [];
@@ -244,10 +252,11 @@ function tapAudio() {
         return;
       }
       if (!current)
-        current = {left: 0, right: 0, diff: 0, at: performance.now()};
+        current = {left: 0, right: 0, diff: 0, at: performance.now(), blocks: []};
       current.left = Math.max(current.left, ml);
       current.right = Math.max(current.right, mr);
       current.diff = Math.max(current.diff, md);
+      current.blocks.push([ml, mr, md]);
     };
     Object.defineProperty(node, 'onaudioprocess', {
       get: () => handler,
@@ -275,18 +284,39 @@ function paddleTop(buf, side) {
   return -1;
 }
 
-// The ball's centre row: its light grey pixels inside the court.
-function ballRow(buf) {
-  let sum = 0, n = 0;
+// The ball's centre: its light grey pixels inside the court; null when it
+// is not seen.
+function ballAt(buf) {
+  let sx = 0, sy = 0, n = 0;
   for (let y = 14; y < 226; ++y)
     for (let x = 14; x < 306; ++x) {
       const [r, g, b] = px(buf, x, y);
       if (r > 190 && g > 190 && b > 190 && Math.abs(r - b) < 40) {
-        sum += y;
+        sx += x;
+        sy += y;
         ++n;
       }
     }
-  return n > 8 ? sum / n : -1;
+  return n > 8 ? {x: sx / n, y: sy / n} : null;
+}
+
+// The rows the ball's centre stays between, bouncing off the walls, and the
+// column where it meets the left paddle.
+const BALL_TOP = 18;
+const BALL_BOTTOM = 222;
+const LEFT_PADDLE_FACE = 18;
+
+// Where a ball at `a`, then at `b`, meets the left paddle's face, its
+// bounces off the walls counted; null when it is not coming left.
+function landingRow(a, b) {
+  const vx = b.x - a.x;
+  const vy = b.y - a.y;
+  if (vx >= -0.5)
+    return null;
+  let y = b.y + vy * (LEFT_PADDLE_FACE - b.x) / vx;
+  const span = BALL_BOTTOM - BALL_TOP;
+  y = ((y - BALL_TOP) % (2 * span) + 2 * span) % (2 * span);
+  return BALL_TOP + (y > span ? 2 * span - y : y);
 }
 
 // The region's pixels as a string, to see whether it changed.
@@ -458,6 +488,7 @@ const CASES = {
                    async () => strip(await g.pixels(), 1) !== strip(start, 1));
       const moved = await g.pixels();
       check(strip(moved, 0) !== strip(start, 0), 'the first entry kept its highlight');
+      await g.frames(2);
       await g.hold('ArrowUp', 'the highlight back on the first entry',
                    async () => strip(await g.pixels(), 0) === strip(start, 0));
       await g.hold('Enter', 'the game to start', async () => (await g.count(EXITING_MENU)) >= 1);
@@ -492,14 +523,11 @@ const CASES = {
   },
 
   // A game left to the computer reaches the end screen and returns to the
-  // menu; its frames per second and the main thread's busy share are
-  // measured on the way.
-  async 'whole-game'(server, report) {
+  // menu.
+  async 'whole-game'(server) {
     const g = await Game.open(server);
     try {
       await startOnePlayerGame(g);
-      const inGame = await busyShare(g, 5000);
-      report.game = inGame;
       // The end screen, as the desktop build shows it when the computer
       // wins, before the menu comes back.
       let last = null;
@@ -613,28 +641,37 @@ const CASES = {
       // SDL_mixer scales both sides by (255 - distance) / 255 at angle 0.
       check(Math.abs(move.left - move.right) < 1e-3 && ratio > 0.5 && ratio < 0.7,
             'the menu move sound: ' + JSON.stringify(move) + ', the sample peaks at ' + peak);
+      await g.frames(2);
       await g.hold('ArrowUp', 'the first entry', async () => (await sounds()).length >= 2);
       const heard = (await sounds()).length;
       await g.hold('Enter', 'the game to start', async () => (await g.count(EXITING_MENU)) >= 1);
-      // The left paddle follows the ball, so that it hits it.
-      const only = (s, side) => s[side] > 0.01 && s[side === 'left' ? 'right' : 'left'] < 1e-4;
-      const centred = (s) => s.left > 0.01 && s.diff < 1e-3;
+      // Sounds overlap: a buffer with sound on one side only, or the same on
+      // both, shows one sound alone.
+      const only = (blk, side) => side === 'left' ? blk[0] > 0.01 && blk[1] < 1e-4
+                                                  : blk[1] > 0.01 && blk[0] < 1e-4;
+      const centred = (blk) => blk[0] > 0.01 && blk[2] < 1e-3;
       const found = () => sounds().then((all) => {
-        const game = all.slice(heard);
-        return {left: game.some((s) => only(s, 'left')), right: game.some((s) => only(s, 'right')),
-                centre: game.some(centred), all: game};
+        const blocks = all.slice(heard).flatMap((s) => s.blocks);
+        return {left: blocks.some((k) => only(k, 'left')),
+                right: blocks.some((k) => only(k, 'right')), centre: blocks.some(centred),
+                all: all.slice(heard).map(({blocks: _, ...rest}) => rest)};
       });
+      // The left paddle goes to where the ball will come, so that it hits it.
       let held = null;
+      let before = null;
       await g.until('a left hit, a right hit and a wall bounce heard', async () => {
         const f = await found();
         if (f.left && f.right && f.centre)
           return true;
         const p = await g.pixels();
-        const ball = ballRow(p);
+        const ball = ballAt(p);
         const top = paddleTop(p, 'left');
+        const land = before && ball ? landingRow(before, ball) : null;
+        if (ball && (!before || ball.x !== before.x))
+          before = ball;
         let want = null;
-        if (ball >= 0 && top >= 0)
-          want = ball < top + 15 ? 'ArrowUp' : ball > top + 35 ? 'ArrowDown' : null;
+        if (land !== null && top >= 0)
+          want = land < top + 17 ? 'ArrowUp' : land > top + 33 ? 'ArrowDown' : null;
         if (want !== held) {
           if (held)
             await g.page.keyboard.up(held);
@@ -687,14 +724,17 @@ const CASES = {
     }
   },
 
-  // Load to the first menu frame, the main thread in the menu, the sizes.
+  // Load to the first menu frame, the main thread's busy share in the menu
+  // and in a game, a game's frames per second, the sizes.
   async 'performance'(server, report, site) {
     const g = await Game.open(server);
     try {
       await g.menuShown();
       const first = await g.page.evaluate(() => Module.quorvelFirstFlipMs);
       report.firstMenuFrameMs = first;
-      report.menu = await busyShare(g, 5000);
+      report.menu = await busyShare(g, MEASURE_MS);
+      await g.hold('Enter', 'the game to start', async () => (await g.count(EXITING_MENU)) >= 1);
+      report.game = await busyShare(g, MEASURE_MS);
       report.sizes = {};
       for (const f of ['index.wasm', 'index.js', 'index.data']) {
         const bytes = readFileSync(join(site, f));
@@ -703,6 +743,11 @@ const CASES = {
       check(first < 1000, 'the first menu frame came ' + first + ' ms after the page began');
       check(report.menu.busy < 0.5, 'the menu kept the main thread busy ' +
             (100 * report.menu.busy).toFixed(1) + ' % of the time');
+      check(report.game.busy < 0.1, 'a game kept the main thread busy ' +
+            (100 * report.game.busy).toFixed(1) + ' % of the time');
+      // A frame lasts at least 30 ms: up to 33 a second.
+      check(report.game.flipsPerSecond > 25 && report.game.flipsPerSecond < 34,
+            'a game showed ' + report.game.flipsPerSecond.toFixed(1) + ' frames a second');
       check(report.sizes['index.wasm'].raw < 2e6 && report.sizes['index.wasm'].gzip < 700e3,
             'index.wasm: ' + JSON.stringify(report.sizes['index.wasm']));
     } finally {
