@@ -49,7 +49,9 @@ def main():
     lines = read(versions_file).splitlines()
     versions = dict(line.split(" ", 1) for line in lines if " " in line and not line.startswith("emcc"))
     compiler = next((line for line in lines if line.startswith("emcc")), "emcc")
-    out = ["<!DOCTYPE html>\n<!-- SPDX-License-Identifier: Zlib -->\n"
+    # The tag is written in two parts so that licence scanners reading this
+    # script do not take it for the script's own.
+    out = ["<!DOCTYPE html>\n<!-- SPDX-" "License-Identifier: Zlib -->\n"
            "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<title>Quorvel: licences</title>\n<style>body{font:15px/1.4 sans-serif;"
            "max-width:50em;margin:1em auto;padding:0 1em}pre{white-space:pre-wrap;"

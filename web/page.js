@@ -6,9 +6,11 @@
 'use strict';
 
 // The program's picture; it is scaled up by the largest whole number that
-// fits the window, never down.
+// fits the window below the notice line and above the footer line, never
+// down.
 const PICTURE_W = 320;
 const PICTURE_H = 240;
+const LINES_H = 48; // the notice's line and the footer's, 24 px each
 
 const canvas = document.getElementById('canvas');
 const notice = document.getElementById('notice');
@@ -19,7 +21,7 @@ const printed = [];
 
 function fit() {
   const scale = Math.max(1, Math.floor(Math.min(window.innerWidth / PICTURE_W,
-                                                window.innerHeight / PICTURE_H)));
+                                                (window.innerHeight - LINES_H) / PICTURE_H)));
   canvas.style.width = PICTURE_W * scale + 'px';
   canvas.style.height = PICTURE_H * scale + 'px';
 }

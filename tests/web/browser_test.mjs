@@ -4,7 +4,10 @@
 // puppeteer-core. Each case starts a browser of its own on the page, served
 // from a folder built by tools/web, and plays it with real key presses.
 //
-//   node browser_test.mjs --site DIR [--report FILE] CASE...   (or "all")
+//   node browser_test.mjs --site DIR [--report FILE] [--shots DIR] CASE...
+//
+// ("all" runs every case). With --shots, whole-game saves the page as a
+// player sees it: web-menu.png, web-game.png and web-end.png.
 //
 // A failed check prints what it looked at and the values it saw; the
 // process exits with 1 when any case failed.
@@ -59,9 +62,10 @@ function check(ok, what) {
 
 function args() {
   const a = process.argv.slice(2);
-  const out = {site: '', report: '', cases: []};
+  const out = {site: '', report: '', shots: '', cases: []};
   for (let i = 0; i < a.length; ++i) {
     if (a[i] === '--site') out.site = a[++i];
+    else if (a[i] === '--shots') out.shots = a[++i];
     else if (a[i] === '--report') out.report = a[++i];
     else out.cases.push(a[i]);
   }
@@ -431,9 +435,10 @@ const CASES = {
                 notice: !document.getElementById('notice').hidden,
                 scroll: [window.scrollX, window.scrollY], focus: document.activeElement.tagName};
       });
-      const sizes = [[1000, 700, '640px', '480px'], [1300, 1000, '1280px', '960px'],
-                     [700, 500, '640px', '480px'], [639, 479, '320px', '240px'],
-                     [300, 200, '320px', '240px']];
+      // The page keeps 48 px of the height for the notice and the footer.
+      const sizes = [[1000, 700, '640px', '480px'], [1300, 1008, '1280px', '960px'],
+                     [1300, 1007, '960px', '720px'], [700, 528, '640px', '480px'],
+                     [639, 528, '320px', '240px'], [300, 200, '320px', '240px']];
       for (const [w, h, cw, ch] of sizes) {
         await g.page.setViewport({width: w, height: h});
         await g.until('the canvas at ' + cw + ' x ' + ch + ' in a ' + w + ' x ' + h + ' window',
@@ -524,10 +529,16 @@ const CASES = {
 
   // A game left to the computer reaches the end screen and returns to the
   // menu.
-  async 'whole-game'(server) {
+  async 'whole-game'(server, report, site, shots) {
     const g = await Game.open(server);
+    const shoot = (name) => shots ? g.page.screenshot({path: join(shots, name)}) : null;
     try {
+      await g.page.setViewport({width: 704, height: 528});
+      await g.menuShown();
+      await shoot('web-menu.png');
       await startOnePlayerGame(g);
+      await g.until('the ball in play', async () => ballAt(await g.pixels()) !== null);
+      await shoot('web-game.png');
       // The end screen, as the desktop build shows it when the computer
       // wins, before the menu comes back.
       let last = null;
@@ -538,6 +549,7 @@ const CASES = {
         throw new Failure(e.message + '; the last frame against the desktop end.png: ' +
                           JSON.stringify(last));
       });
+      await shoot('web-end.png');
       await g.menuShown(2);
       const lines = await g.lines();
       check(JSON.stringify(lines) === JSON.stringify([MIXER_LINE, SHOWING, EXITING_MENU, SHOWING]),
@@ -767,7 +779,7 @@ async function main() {
     const t0 = Date.now();
     try {
       check(CASES[name], 'no case named ' + name);
-      await CASES[name](server, report, resolve(a.site));
+      await CASES[name](server, report, resolve(a.site), a.shots && resolve(a.shots));
       console.log('PASS ' + name + ' (' + ((Date.now() - t0) / 1000).toFixed(1) + ' s)');
     } catch (e) {
       ++failed;
