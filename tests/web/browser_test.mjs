@@ -188,6 +188,36 @@ class Game {
     return Buffer.from(data, 'base64');
   }
 
+  // Where the ball and the left paddle are, found in the page itself (the
+  // same tests as ballAt and paddleTop): quicker than reading the picture.
+  court() {
+    return this.page.evaluate((leftX) => {
+      const c = document.getElementById('canvas');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const at = (x, y) => (y * c.width + x) * 4;
+      let top = -1;
+      for (let y = 0; y < c.height && top < 0; ++y)
+        for (let x = leftX[0]; x <= leftX[1]; ++x) {
+          const i = at(x, y);
+          if (d[i] > 180 && d[i + 2] < 90) {
+            top = y;
+            break;
+          }
+        }
+      let sx = 0, sy = 0, n = 0;
+      for (let y = 14; y < 226; ++y)
+        for (let x = 14; x < 306; ++x) {
+          const i = at(x, y);
+          if (d[i] > 190 && d[i + 1] > 190 && d[i + 2] > 190 && Math.abs(d[i] - d[i + 2]) < 40) {
+            sx += x;
+            sy += y;
+            ++n;
+          }
+        }
+      return {top, ball: n > 8 ? {x: sx / n, y: sy / n} : null};
+    }, LEFT_PADDLE_X);
+  }
+
   flips() {
     return this.page.evaluate(() => (window.Module && Module.quorvelFlips) || 0);
   }
@@ -668,16 +698,24 @@ const CASES = {
                 right: blocks.some((k) => only(k, 'right')), centre: blocks.some(centred),
                 all: all.slice(heard).map(({blocks: _, ...rest}) => rest)};
       });
-      // The left paddle goes to where the ball will come, so that it hits it.
+      // The left paddle goes to where the ball will come, so that it hits it;
+      // when the computer wins all the same, another game starts.
       let held = null;
       let before = null;
       await g.until('a left hit, a right hit and a wall bounce heard', async () => {
         const f = await found();
         if (f.left && f.right && f.centre)
           return true;
-        const p = await g.pixels();
-        const ball = ballAt(p);
-        const top = paddleTop(p, 'left');
+        const games = await g.count(EXITING_MENU);
+        if ((await g.count(SHOWING)) > games) {
+          if (held)
+            await g.page.keyboard.up(held);
+          held = null;
+          await g.frames(2);
+          await g.hold('Enter', 'another game', async () => (await g.count(EXITING_MENU)) > games);
+          return false;
+        }
+        const {ball, top} = await g.court();
         const land = before && ball ? landingRow(before, ball) : null;
         if (ball && (!before || ball.x !== before.x))
           before = ball;
@@ -692,7 +730,7 @@ const CASES = {
           held = want;
         }
         return false;
-      }, GAME_DEADLINE_MS / 2).catch(async (e) => {
+      }, GAME_DEADLINE_MS).catch(async (e) => {
         throw new Failure(e.message + '; sounds heard in the game: ' +
                           JSON.stringify((await found()).all.slice(0, 20)));
       });
