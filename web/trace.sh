@@ -21,11 +21,15 @@ gtest=/usr/src/googletest/googletest
 [ -f "$gtest/src/gtest-all.cc" ] || { echo "web/trace.sh: no GoogleTest source in $gtest (googletest)" >&2; exit 1; }
 
 sdl12="-include $root/web/sdl12.h -I/usr/include/SDL"
+# emcc 3.1.6's libc++ has no <source_location>, which the harness uses.
+compat=""
+echo '#include <source_location>' | em++ -std=c++20 -x c++ -fsyntax-only - 2>/dev/null ||
+    compat="-I$root/web/compat"
 # Quoted for make's shell.
 defs="'-DQUORVEL_SOURCE_ROOT=\"$root\"' '-DQUORVEL_ROOT=\"$root\"' '-DQUORVEL_TRACE_DIR=\"$root/tests/game/data\"' '-DQUORVEL_TRACE_OUT=\"$obj/session.trace\"'"
 cat >"$obj/Makefile.new" <<MAKE
 CXX = em++
-CXXFLAGS = -std=c++20 -O2 -MMD -MP -DGTEST_HAS_PTHREAD=0 -I$gtest/include -I$root/web/compat
+CXXFLAGS = -std=c++20 -O2 -MMD -MP -DGTEST_HAS_PTHREAD=0 -I$gtest/include $compat
 TESTS = doubles startup child fixtures pixels support session_test
 OBJS = \$(TESTS:%=%.o) trace.o gtest-all.o blit_cases.o
 all: \$(OBJS)
