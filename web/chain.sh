@@ -23,7 +23,9 @@ unpack() {
     echo "$work/$1"
 }
 
-# emcmake's CMake searches only below the roots it is given.
+# emcmake's CMake searches only below the roots it is given. An option a
+# release's CMake does not know (Debian 13's libraries have more) is only
+# noted by CMake.
 cmake_lib() {
     dir=$1; shift
     emcmake cmake -S "$dir" -B "$dir/_build" -DCMAKE_BUILD_TYPE=MinSizeRel \
@@ -110,7 +112,8 @@ step "SDL2_mixer"
 d=$(unpack libsdl2-mixer)
 (cmake_lib "$d" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF &&
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_GME=OFF &&
     cmake --build "$d/_build" -j"$jobs" && cmake --install "$d/_build") >"$work/sdl2-mixer.log" 2>&1 ||
     { tail -30 "$work/sdl2-mixer.log"; exit 1; }
 
