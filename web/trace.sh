@@ -25,6 +25,13 @@ sdl12="-include $root/web/sdl12.h -I/usr/include/SDL"
 compat=""
 echo '#include <source_location>' | em++ -std=c++20 -x c++ -fsyntax-only - 2>/dev/null ||
     compat="-I$root/web/compat"
+# Child processes do not run under node; the child runner only has to
+# compile (the session runs in the test's own process). Where emscripten's C
+# library has no syscall() or no pidfd_open, it answers as a kernel without
+# pidfd_open would.
+nosyscall=""
+printf '#include <unistd.h>\n#include <sys/syscall.h>\nlong f() { return syscall(SYS_pidfd_open, 0, 0); }\n' |
+    em++ -std=c++20 -x c++ -fsyntax-only - 2>/dev/null || nosyscall="'-Dsyscall(...)=(-1L)'"
 # Quoted for make's shell.
 defs="'-DQUORVEL_SOURCE_ROOT=\"$root\"' '-DQUORVEL_ROOT=\"$root\"' '-DQUORVEL_TRACE_DIR=\"$root/tests/game/data\"' '-DQUORVEL_TRACE_OUT=\"$obj/session.trace\"'"
 cat >"$obj/Makefile.new" <<MAKE
@@ -33,11 +40,8 @@ CXXFLAGS = -std=c++20 -O2 -MMD -MP -DGTEST_HAS_PTHREAD=0 -I$gtest/include $compa
 TESTS = doubles startup child fixtures pixels support session_test
 OBJS = \$(TESTS:%=%.o) trace.o gtest-all.o blit_cases.o
 all: \$(OBJS)
-# Child processes do not run under node; the child runner only has to
-# compile (the session runs in the test's own process), and emscripten's C
-# library has no syscall(): it answers as a kernel without pidfd_open would.
 child.o: $root/tests/common/child.cpp
-	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common '-Dsyscall(...)=(-1L)' -c \$< -o \$@
+	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $nosyscall -c \$< -o \$@
 %.o: $root/tests/common/%.cpp
 	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $defs -c \$< -o \$@
 # The tests' main, under the name web/entry.cpp calls.
