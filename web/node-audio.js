@@ -19,6 +19,14 @@ Module.preRun = (Module.preRun || []).concat([() => {
 // Nothing plays in real time: quorvelPumpAudio() makes the mixer fill one
 // buffer whenever the program, waiting for silence, gives the processor
 // away (web/trace.cpp), as SDL's audio thread would on the desktop.
+// A program that ends through exit() after asyncify has resumed it ends,
+// with later emcc releases, by rejecting a promise with its status: that is
+// the process's status, not an error.
+process.on('unhandledRejection', (reason) => {
+  if (reason && reason.name === 'ExitStatus')
+    process.exit(reason.status);
+  throw reason;
+});
 var quorvelAudioNodes = [];
 // SDL's audio driver asks the browser about microphones; node has none.
 if (typeof navigator === 'undefined')
@@ -54,5 +62,10 @@ globalThis.quorvelPumpAudio = function() {
   }
 };
 // The browser's page would resume the audio on the first key; node has no
-// page, and this stand-in never stops.
+// page, and this stand-in never stops. emcc 3.1.6 takes this function; later
+// releases bring their own, which listens for keys on the document: a
+// document that never sends any stands in for it.
 function autoResumeAudioContext() {}
+if (typeof document === 'undefined')
+  globalThis.document = {getElementById: () => null, addEventListener() {},
+                         removeEventListener() {}};
