@@ -747,8 +747,11 @@ const CASES = {
       {without: ['img/menu.png'], lines: [MIXER_LINE, SHOWING, NO_PNG, SHUT_DOWN], status: 1},
       {without: ['snd/menu-opt.wav'],
        lines: [MIXER_LINE, SHOWING, 'Unable to load a necessary sound file.', SHUT_DOWN], status: 1},
+      // SDL2 from 2.30 on (Debian 13) adds the system's reason to the line, as
+      // the SDL2-based desktop build prints it there.
       {without: ['img/hyperfont.ttf'],
-       lines: [MIXER_LINE, "Error loading font. Couldn't open img/hyperfont.ttf", START_FAILED],
+       lines: [MIXER_LINE, /^Error loading font\. Couldn't open img\/hyperfont\.ttf(: No such file or directory)?$/,
+               START_FAILED],
        status: 1},
       {without: ['img/game.png'], play: true,
        lines: [MIXER_LINE, SHOWING, EXITING_MENU, NO_PNG, 'Error loading images. Aborting.'],
@@ -765,9 +768,12 @@ const CASES = {
                       async () => (await g.exitStatus()) !== undefined, PAGE_DEADLINE_MS);
         const lines = await g.lines();
         const status = await g.exitStatus();
-        check(status === row.status && JSON.stringify(lines) === JSON.stringify(row.lines),
+        const alike = lines.length === row.lines.length && row.lines.every(
+            (want, i) => (want instanceof RegExp ? want.test(lines[i]) : want === lines[i]));
+        check(status === row.status && alike,
               'without ' + row.without + ': status ' + status + ', lines ' + JSON.stringify(lines) +
-              '; want status ' + row.status + ', lines ' + JSON.stringify(row.lines));
+              '; want status ' + row.status + ', lines ' +
+              JSON.stringify(row.lines.map((l) => String(l))));
       } finally {
         await g.close();
       }
