@@ -32,7 +32,10 @@ const PAGE_DEADLINE_MS = 30000;    // the page loads and shows the menu
 const STEP_DEADLINE_MS = 15000;    // a key press is acted on
 const GAME_DEADLINE_MS = 240000;   // a game left to the computer ends
 const POLL_MS = 20;
-const MEASURE_MS = 5000;           // each measurement of the main thread
+const MEASURE_MS = 3000;           // each measurement of the main thread
+// Each is taken this many times and the quietest kept: other work on the
+// machine only ever adds to the main thread's busy time.
+const MEASURE_TIMES = 3;
 
 // The lines the desktop program prints (tests/e2e/e2e_test.py).
 const MIXER_LINE = 'Compiled with SDL_mixer version: 1.2.12';
@@ -422,6 +425,14 @@ async function startOnePlayerGame(g) {
 
 // Main-thread busy time (Performance.getMetrics' TaskDuration) over a
 // stretch, as a share of the wall-clock time, with the flips made.
+async function quietestBusyShare(g, ms) {
+  const all = [];
+  for (let i = 0; i < MEASURE_TIMES; ++i)
+    all.push(await busyShare(g, ms));
+  const best = all.reduce((a, b) => (b.busy < a.busy ? b : a));
+  return {...best, all: all.map((m) => Number(m.busy.toFixed(4)))};
+}
+
 async function busyShare(g, ms) {
   const cdp = await g.page.createCDPSession();
   await cdp.send('Performance.enable');
@@ -435,7 +446,8 @@ async function busyShare(g, ms) {
   const fb = await g.flips();
   const wall = (Date.now() - t0) / 1000;
   await cdp.detach();
-  return {busy: (b.TaskDuration - a.TaskDuration) / wall, flipsPerSecond: (fb - fa) / wall};
+  return {busy: (b.TaskDuration - a.TaskDuration) / wall,
+          script: (b.ScriptDuration - a.ScriptDuration) / wall, flipsPerSecond: (fb - fa) / wall};
 }
 
 // ---------------------------------------------------------------------------
@@ -788,9 +800,9 @@ const CASES = {
       await g.menuShown();
       const first = await g.page.evaluate(() => Module.quorvelFirstFlipMs);
       report.firstMenuFrameMs = first;
-      report.menu = await busyShare(g, MEASURE_MS);
+      report.menu = await quietestBusyShare(g, MEASURE_MS);
       await g.hold('Enter', 'the game to start', async () => (await g.count(EXITING_MENU)) >= 1);
-      report.game = await busyShare(g, MEASURE_MS);
+      report.game = await quietestBusyShare(g, MEASURE_MS);
       report.sizes = {};
       for (const f of ['index.wasm', 'index.js', 'index.data']) {
         const bytes = readFileSync(join(site, f));
