@@ -1,0 +1,122 @@
+#!/bin/sh
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# Builds the libraries the web build links, with emcc, from Debian's own
+# source packages (fetched by tools/web into SRCDIR, a folder for each source
+# package with its .dsc file and tarballs): zlib, libpng, FreeType, SDL2,
+# SDL2_image, SDL2_ttf and SDL2_mixer. Each is static, optimised for size,
+# and has only what the game uses: PNG, WAV, TrueType, no threads. SDL2_image
+# also reads BMP, through SDL2's own reader, because the game tests' fixture
+# pictures are BMP files (web/trace.sh). Everything is installed below
+# PREFIX.
+#
+#   web/chain.sh SRCDIR WORKDIR PREFIX JOBS
+set -eu
+src=$1 work=$2 prefix=$3 jobs=$4
+mkdir -p "$work" "$prefix/include" "$prefix/lib"
+
+# Unpacks one source package with Debian's patches applied; prints its folder.
+unpack() {
+    dsc=$(ls "$src/$1"/*.dsc)
+    rm -rf "$work/$1"
+    dpkg-source --no-check -x "$dsc" "$work/$1" >"$work/$1.unpack.log" 2>&1
+    echo "$work/$1"
+}
+
+# emcmake's CMake searches only below the roots it is given. An option a
+# release's CMake does not know (Debian 13's libraries have more) is only
+# noted by CMake.
+cmake_lib() {
+    dir=$1; shift
+    emcmake cmake -S "$dir" -B "$dir/_build" -DCMAKE_BUILD_TYPE=MinSizeRel \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
+}
+
+step() { printf 'web: %s\n' "$*"; }
+
+# Each library's licence text, for the page's notice (web/notices.py).
+mkdir -p "$prefix/licences"
+licence() { cp "$work/$1/$2" "$prefix/licences/$1.txt"; }
+
+step "zlib"
+d=$(unpack zlib)
+# zlib's own configure: Debian's tarball has no win32/ folder, which its
+# CMake build wants.
+(cd "$d" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" &&
+    emmake make -j"$jobs" libz.a && emmake make install-libs && cp zlib.h zconf.h "$prefix/include/" ) >"$work/zlib.log" 2>&1 ||
+    { tail -30 "$work/zlib.log"; exit 1; }
+
+licence zlib LICENSE
+
+step "libpng"
+d=$(unpack libpng1.6)
+(cmake_lib "$d" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" &&
+    cmake --build "$d/_build" -j"$jobs" --target png_static &&
+    cp "$d/png.h" "$d/pngconf.h" "$d/_build/pnglibconf.h" "$prefix/include/" &&
+    cp "$d/_build/libpng16.a" "$prefix/lib/libpng16.a" &&
+    cp "$d/_build/libpng16.a" "$prefix/lib/libpng.a") >"$work/libpng.log" 2>&1 ||
+    { tail -30 "$work/libpng.log"; exit 1; }
+
+licence libpng1.6 LICENSE
+
+step "freetype"
+d=$(unpack freetype)
+(cmake_lib "$d" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" &&
+    cmake --build "$d/_build" -j"$jobs" && cmake --install "$d/_build") >"$work/freetype.log" 2>&1 ||
+    { tail -30 "$work/freetype.log"; exit 1; }
+
+# FreeType comes under a choice of the FreeType Licence or the GPL 2: the
+# page takes the FreeType Licence, which asks only for a credit.
+licence freetype docs/FTL.TXT
+
+step "SDL2"
+d=$(unpack libsdl2)
+(cmake_lib "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+    -DSDL_PTHREADS=OFF &&
+    cmake --build "$d/_build" -j"$jobs" && cmake --install "$d/_build") >"$work/sdl2.log" 2>&1 ||
+    { tail -30 "$work/sdl2.log"; exit 1; }
+
+licence libsdl2 LICENSE.txt
+
+step "SDL2_image"
+d=$(unpack libsdl2-image)
+(cmake_lib "$d" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
+    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+    -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
+    -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
+    -DPNG_LIBRARY="$prefix/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" &&
+    cmake --build "$d/_build" -j"$jobs" && cmake --install "$d/_build") >"$work/sdl2-image.log" 2>&1 ||
+    { tail -30 "$work/sdl2-image.log"; exit 1; }
+
+licence libsdl2-image LICENSE.txt
+
+step "SDL2_ttf"
+d=$(unpack libsdl2-ttf)
+(cmake_lib "$d" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
+    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" &&
+    cmake --build "$d/_build" -j"$jobs" && cmake --install "$d/_build") >"$work/sdl2-ttf.log" 2>&1 ||
+    { tail -30 "$work/sdl2-ttf.log"; exit 1; }
+
+licence libsdl2-ttf LICENSE.txt
+
+step "SDL2_mixer"
+d=$(unpack libsdl2-mixer)
+(cmake_lib "$d" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_GME=OFF &&
+    cmake --build "$d/_build" -j"$jobs" && cmake --install "$d/_build") >"$work/sdl2-mixer.log" 2>&1 ||
+    { tail -30 "$work/sdl2-mixer.log"; exit 1; }
+
+licence libsdl2-mixer LICENSE.txt
+
+step "libraries ready in $prefix"

@@ -1,0 +1,83 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+"""Writes the web page's licence notice (licences.html) to standard output:
+every library linked into the page with its version and its licence's full
+text, the program's own licence, the font's and the compiler runtime's.
+
+    web/notices.py LICENCE-DIR VERSIONS ROOT
+
+LICENCE-DIR holds each library's licence as web/chain.sh copied it from the
+library's source (SOURCE-PACKAGE.txt); VERSIONS names the source package
+versions ("PACKAGE VERSION" lines, then the compiler's version line).
+"""
+
+import html
+import os
+import sys
+
+# What each source package is, in the order the page names them.
+LIBRARIES = [
+    ("libsdl2", "SDL2", "zlib licence"),
+    ("libsdl2-image", "SDL2_image (PNG and BMP)", "zlib licence"),
+    ("libsdl2-ttf", "SDL2_ttf", "zlib licence"),
+    ("libsdl2-mixer", "SDL2_mixer (WAV only)", "zlib licence"),
+    ("freetype", "FreeType",
+     "the FreeType Licence (FreeType is offered under it or the GPL 2; this page takes the "
+     "FreeType Licence)"),
+    ("libpng1.6", "libpng", "the PNG Reference Library licence"),
+    ("zlib", "zlib", "zlib licence"),
+]
+# The credit the FreeType Licence asks of a program's documentation.
+FREETYPE_CREDIT = ("Portions of this software are copyright \u00a9 2022 The FreeType Project "
+                   "(www.freetype.org). All rights reserved.")
+EMSCRIPTEN_COPYRIGHT = "/usr/share/doc/emscripten/copyright"
+
+
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def section(title, subtitle, text, extra=""):
+    return ("<section>\n<h2>%s</h2>\n<p>%s</p>\n%s<pre>%s</pre>\n</section>\n"
+            % (html.escape(title), subtitle, extra, html.escape(text)))
+
+
+def main():
+    licences, versions_file, root = sys.argv[1:4]
+    lines = read(versions_file).splitlines()
+    versions = dict(line.split(" ", 1) for line in lines if " " in line and not line.startswith("emcc"))
+    compiler = next((line for line in lines if line.startswith("emcc")), "emcc")
+    # The tag is written in two parts so that licence scanners reading this
+    # script do not take it for the script's own.
+    out = ["<!DOCTYPE html>\n<!-- SPDX-" "License-Identifier: Zlib -->\n"
+           "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<title>Quorvel: licences</title>\n<style>body{font:15px/1.4 sans-serif;"
+           "max-width:50em;margin:1em auto;padding:0 1em}pre{white-space:pre-wrap;"
+           "background:#f4f4f4;padding:0.8em;font-size:13px}</style>\n</head>\n<body>\n"
+           "<h1>Quorvel: licences</h1>\n<p>The page runs Quorvel built with emscripten "
+           "together with the libraries below, each built from Debian's source package "
+           "of the version named.</p>\n"]
+    out.append(section("Quorvel", "The game, its pictures and sounds: zlib licence, "
+                       "copyright The Quorvel developers.", read(os.path.join(root, "LICENSE"))))
+    out.append(section("Px IBM VGA8 (the score font, img/hyperfont.ttf)",
+                       "CC BY-SA 4.0, by VileR.",
+                       read(os.path.join(root, "img", "LICENSE.font")) + "\n\n" +
+                       read(os.path.join(root, "LICENSES", "CC-BY-SA-4.0.txt"))))
+    for package, name, licence in LIBRARIES:
+        extra = "<p>%s</p>\n" % html.escape(FREETYPE_CREDIT) if package == "freetype" else ""
+        out.append(section(name, "Debian source package %s %s; %s." % (
+            html.escape(package), html.escape(versions.get(package, "?")), html.escape(licence)),
+            read(os.path.join(licences, package + ".txt")), extra))
+    out.append(section("The emscripten runtime",
+                       "The JavaScript support code and the C and C++ runtime libraries "
+                       "(musl, libc++, libc++abi, compiler-rt, dlmalloc) of %s, as Debian's "
+                       "emscripten package gives their licences." % html.escape(compiler),
+                       read(EMSCRIPTEN_COPYRIGHT)))
+    out.append("</body>\n</html>\n")
+    sys.stdout.write("".join(out))
+
+
+if __name__ == "__main__":
+    main()

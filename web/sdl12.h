@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// The web build's SDL 1.2 layer: what every file of the web build sees
+// first (emcc -include). The program is written against SDL 1.2 and is
+// compiled for the web against Debian's SDL 1.2 headers, so it sees the
+// exact 1.2 types; underneath, SDL2 and its companions (SDL2_image,
+// SDL2_ttf, SDL2_mixer) built with emcc do the work.
+//
+// Most SDL 1.2 calls the program makes have the same form in SDL2 and link
+// straight to it (SDL_Init, SDL_Quit, SDL_GetError, SDL_PumpEvents,
+// SDL_ShowCursor, SDL_RWFromFile, every Mix_ call, TTF_Init, TTF_OpenFont,
+// TTF_CloseFont, TTF_Quit). The calls below differ in their types or do not
+// exist in SDL2; this header gives each a name of the layer's own, and
+// web/layer12.cpp implements it in SDL 1.2's terms over SDL2
+// (web/bridge2.cpp):
+//
+// - the screen: SDL_SetVideoMode, SDL_Flip (paced to the browser's frames
+//   when the program's loop does not wait), SDL_WM_SetCaption;
+// - surfaces: SDL 1.2 surfaces around SDL2 ones, made by IMG_Load,
+//   TTF_RenderText_Solid, SDL_CreateRGBSurface, SDL_DisplayFormat,
+//   SDL_DisplayFormatAlpha and SDL_ConvertSurface, freed by
+//   SDL_FreeSurface, read with SDL_LockSurface, SDL_UnlockSurface,
+//   SDL_MapRGB, SDL_GetRGB and SDL_GetRGBA;
+// - SDL_UpperBlit, with SDL 1.2's clipping in its 16-bit rectangle and its
+//   write-back of the rectangle drawn into the destination rectangle;
+// - input: SDL_PollEvent (1.2 events) and SDL_GetKeyState (1.2 key codes);
+// - SDL_SetError, which returns nothing in SDL 1.2;
+// - time: SDL_GetTicks, a clock that stands still while the page is
+//   hidden, and SDL_Delay.
+//
+// The test doubles (tests/common/doubles.h) wrap some of these calls by
+// name with the linker's --wrap; their __wrap_ and __real_ names follow the
+// layer's names too.
+#pragma once
+
+#define SDL_SetError web12_SetError
+#define SDL_SetVideoMode web12_SetVideoMode
+#define SDL_Flip web12_Flip
+#define SDL_WM_SetCaption web12_WM_SetCaption
+#define SDL_UpperBlit web12_UpperBlit
+#define SDL_FreeSurface web12_FreeSurface
+#define SDL_CreateRGBSurface web12_CreateRGBSurface
+#define SDL_DisplayFormat web12_DisplayFormat
+#define SDL_DisplayFormatAlpha web12_DisplayFormatAlpha
+#define SDL_ConvertSurface web12_ConvertSurface
+#define SDL_LockSurface web12_LockSurface
+#define SDL_UnlockSurface web12_UnlockSurface
+#define SDL_MapRGB web12_MapRGB
+#define SDL_GetRGB web12_GetRGB
+#define SDL_GetRGBA web12_GetRGBA
+#define SDL_PollEvent web12_PollEvent
+#define SDL_GetKeyState web12_GetKeyState
+#define SDL_GetTicks web12_GetTicks
+#define SDL_Delay web12_Delay
+#define IMG_Load web12_IMG_Load
+#define TTF_RenderText_Solid web12_TTF_RenderText_Solid
+
+#define __wrap_SDL_SetVideoMode __wrap_web12_SetVideoMode
+#define __real_SDL_SetVideoMode __real_web12_SetVideoMode
+#define __wrap_SDL_Flip __wrap_web12_Flip
+#define __real_SDL_Flip __real_web12_Flip
+#define __wrap_SDL_UpperBlit __wrap_web12_UpperBlit
+#define __real_SDL_UpperBlit __real_web12_UpperBlit
+#define __wrap_SDL_FreeSurface __wrap_web12_FreeSurface
+#define __real_SDL_FreeSurface __real_web12_FreeSurface
+#define __wrap_SDL_CreateRGBSurface __wrap_web12_CreateRGBSurface
+#define __real_SDL_CreateRGBSurface __real_web12_CreateRGBSurface
+#define __wrap_SDL_DisplayFormat __wrap_web12_DisplayFormat
+#define __real_SDL_DisplayFormat __real_web12_DisplayFormat
+#define __wrap_SDL_DisplayFormatAlpha __wrap_web12_DisplayFormatAlpha
+#define __real_SDL_DisplayFormatAlpha __real_web12_DisplayFormatAlpha
+#define __wrap_SDL_ConvertSurface __wrap_web12_ConvertSurface
+#define __real_SDL_ConvertSurface __real_web12_ConvertSurface
+#define __wrap_SDL_GetKeyState __wrap_web12_GetKeyState
+#define __real_SDL_GetKeyState __real_web12_GetKeyState
+#define __wrap_SDL_GetTicks __wrap_web12_GetTicks
+#define __real_SDL_GetTicks __real_web12_GetTicks
+#define __wrap_SDL_Delay __wrap_web12_Delay
+#define __real_SDL_Delay __real_web12_Delay
+#define __wrap_IMG_Load __wrap_web12_IMG_Load
+#define __real_IMG_Load __real_web12_IMG_Load
+#define __wrap_TTF_RenderText_Solid __wrap_web12_TTF_RenderText_Solid
+#define __real_TTF_RenderText_Solid __real_web12_TTF_RenderText_Solid

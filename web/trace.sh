@@ -1,0 +1,90 @@
+#!/bin/sh
+# SPDX-License-Identifier: Zlib
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# Builds two tests with emcc, for node: the blit cases of the web tests
+# (tests/web/blit_cases.cpp) on the page's SDL 1.2 layer, and the recorded
+# session of the game tests (tests/game/session_test.cpp): the game's modules as web/build.sh compiled them for
+# the page, the page's SDL 1.2 layer and libraries, and the tests' own
+# harness (tests/common: the doubles' clock, keys and flips) with
+# GoogleTest. It compares its trace with the committed
+# tests/game/data/session.trace, as on the desktop.
+#
+#   web/trace.sh PREFIX BUILD JOBS
+#
+# writes BUILD/trace/blit_cases.js and BUILD/trace/session_tests.js.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+prefix=$1 build=$(cd "$2" && pwd) jobs=$3
+obj=$build/trace
+mkdir -p "$obj"
+gtest=/usr/src/googletest/googletest
+[ -f "$gtest/src/gtest-all.cc" ] || { echo "web/trace.sh: no GoogleTest source in $gtest (googletest)" >&2; exit 1; }
+
+sdl12="-include $root/web/sdl12.h -I/usr/include/SDL"
+# emcc 3.1.6's libc++ has no <source_location>, which the harness uses.
+compat=""
+echo '#include <source_location>' | em++ -std=c++20 -x c++ -fsyntax-only - 2>/dev/null ||
+    compat="-I$root/web/compat"
+# Child processes do not run under node; the child runner only has to
+# compile (the session runs in the test's own process). Where emscripten's C
+# library has no syscall() or no pidfd_open, it answers as a kernel without
+# pidfd_open would.
+nosyscall=""
+printf '#include <unistd.h>\n#include <sys/syscall.h>\nlong f() { return syscall(SYS_pidfd_open, 0, 0); }\n' |
+    em++ -std=c++20 -x c++ -fsyntax-only - 2>/dev/null || nosyscall="'-Dsyscall(...)=(-1L)'"
+# Quoted for make's shell.
+defs="'-DQUORVEL_SOURCE_ROOT=\"$root\"' '-DQUORVEL_ROOT=\"$root\"' '-DQUORVEL_TRACE_DIR=\"$root/tests/game/data\"' '-DQUORVEL_TRACE_OUT=\"$obj/session.trace\"'"
+cat >"$obj/Makefile.new" <<MAKE
+CXX = em++
+CXXFLAGS = -std=c++20 -O2 -MMD -MP -DGTEST_HAS_PTHREAD=0 -I$gtest/include $compat
+TESTS = doubles startup child fixtures pixels support session_test
+OBJS = \$(TESTS:%=%.o) trace.o gtest-all.o blit_cases.o
+all: \$(OBJS)
+child.o: $root/tests/common/child.cpp
+	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $nosyscall -c \$< -o \$@
+%.o: $root/tests/common/%.cpp
+	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $defs -c \$< -o \$@
+# The tests' main, under the name web/entry.cpp calls.
+support.o: $root/tests/game/support.cpp
+	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $defs -Dmain=quorvelMain -c \$< -o \$@
+%.o: $root/tests/game/%.cpp
+	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $defs -c \$< -o \$@
+blit_cases.o: $root/tests/web/blit_cases.cpp
+	\$(CXX) \$(CXXFLAGS) $sdl12 -Dmain=quorvelMain -c \$< -o \$@
+trace.o: $root/web/trace.cpp
+	\$(CXX) \$(CXXFLAGS) -c \$< -o \$@
+gtest-all.o: $gtest/src/gtest-all.cc
+	\$(CXX) \$(CXXFLAGS) -I$gtest -c \$< -o \$@
+\$(OBJS): Makefile
+-include \$(OBJS:.o=.d)
+MAKE
+# A new recipe (other flags, another folder) rebuilds every object.
+cmp -s "$obj/Makefile.new" "$obj/Makefile" 2>/dev/null || mv "$obj/Makefile.new" "$obj/Makefile"
+rm -f "$obj/Makefile.new"
+make -s -C "$obj" -j"$jobs"
+
+# The calls the doubles take over (tests/common/CMakeLists.txt), under the
+# names the layer gives them (web/sdl12.h).
+wraps=""
+for call in web12_GetTicks web12_Delay web12_GetKeyState web12_SetVideoMode web12_Flip \
+    web12_UpperBlit web12_CreateRGBSurface web12_DisplayFormat web12_DisplayFormatAlpha \
+    web12_ConvertSurface web12_FreeSurface web12_IMG_Load web12_TTF_RenderText_Solid \
+    Mix_LoadWAV_RW Mix_FreeChunk Mix_Volume Mix_SetPosition Mix_PlayChannelTimed \
+    Mix_FadeOutMusic SDL_AudioInit sched_yield; do
+    wraps="$wraps -Wl,--wrap=$call"
+done
+game=$build/obj
+L=$prefix/lib
+libs="$L/libSDL2_mixer.a $L/libSDL2_ttf.a $L/libSDL2_image.a $L/libfreetype.a $L/libpng16.a $L/libz.a $L/libSDL2.a"
+node="-sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0"
+# shellcheck disable=SC2086
+em++ -O2 "$obj"/blit_cases.o "$game"/layer12.o "$game"/bridge2.o "$game"/entry.o $libs $node \
+    --pre-js "$root/web/node-audio.js" -o "$obj/blit_cases.js"
+tests=$(for t in doubles startup child fixtures pixels support session_test trace gtest-all; do
+    echo "$obj/$t.o"; done)
+# shellcheck disable=SC2086
+em++ -O2 $tests "$game"/init.o "$game"/randgen.o "$game"/collide.o "$game"/player.o \
+    "$game"/ball.o "$game"/sound.o "$game"/menu.o "$game"/game.o "$game"/layer12.o \
+    "$game"/bridge2.o "$game"/entry.o $libs $wraps $node -lnodefs.js \
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$dynCall']" --pre-js "$root/web/node-audio.js" \
+    -o "$obj/session_tests.js"
