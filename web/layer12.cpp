@@ -191,6 +191,36 @@ SDL_Surface* web12_SetVideoMode(int width, int height, int bpp, Uint32 flags)
     return &screen12->pub;
 }
 
+// SDL 1.2's description of the display: before a mode is set, the format
+// the window's surface has in the browser (32-bit RGB); after it, the
+// screen's own.
+const SDL_VideoInfo* web12_GetVideoInfo(void)
+{
+    static SDL_PixelFormat display = [] {
+        SDL_PixelFormat f{};
+        f.BitsPerPixel = 32;
+        f.BytesPerPixel = 4;
+        f.Rshift = 16;
+        f.Gshift = 8;
+        f.Bshift = 0;
+        f.Rmask = 0x00ff0000;
+        f.Gmask = 0x0000ff00;
+        f.Bmask = 0x000000ff;
+        f.alpha = 255;
+        return f;
+    }();
+    static SDL_VideoInfo info;
+    info = SDL_VideoInfo{};
+    if (screen12 != nullptr) {
+        info.vfmt = &screen12->format;
+        info.current_w = screen12->pub.w;
+        info.current_h = screen12->pub.h;
+    } else {
+        info.vfmt = &display;
+    }
+    return &info;
+}
+
 int web12_Flip(SDL_Surface* s)
 {
     if (s == nullptr || screen12 == nullptr || s != &screen12->pub) {

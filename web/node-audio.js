@@ -16,9 +16,8 @@ Module.preRun = (Module.preRun || []).concat([() => {
     FS.mount(NODEFS, {root: dir}, dir);
   }
 }]);
-// Nothing plays in real time: quorvelPumpAudio() makes the mixer fill one
-// buffer whenever the program, waiting for silence, gives the processor
-// away (web/trace.cpp), as SDL's audio thread would on the desktop.
+// Nothing plays: the tests' doubles time every sound on their own clock, so
+// the stand-in only has to let SDL's audio driver open.
 // A program that ends through exit() after asyncify has resumed it ends,
 // with later emcc releases, by rejecting a promise with its status: that is
 // the process's status, not an error.
@@ -27,7 +26,6 @@ process.on('unhandledRejection', (reason) => {
     process.exit(reason.status);
   throw reason;
 });
-var quorvelAudioNodes = [];
 // SDL's audio driver asks the browser about microphones; node has none.
 if (typeof navigator === 'undefined')
   globalThis.navigator = {};
@@ -40,27 +38,14 @@ if (typeof AudioContext === 'undefined') {
       this.destination = {};
     }
     createScriptProcessor(size, inputs, outputs) {
-      const node = {bufferSize: size, channels: outputs, onaudioprocess: null,
-                    connect() {}, disconnect() {}};
-      quorvelAudioNodes.push(node);
-      return node;
+      return {bufferSize: size, channels: outputs, onaudioprocess: null,
+              connect() {}, disconnect() {}};
     }
     resume() { return Promise.resolve(); }
     suspend() { return Promise.resolve(); }
     close() { return Promise.resolve(); }
   };
 }
-globalThis.quorvelPumpAudio = function() {
-  for (const node of quorvelAudioNodes) {
-    if (!node.onaudioprocess)
-      continue;
-    const data = [];
-    for (let c = 0; c < node.channels; ++c)
-      data.push(new Float32Array(node.bufferSize));
-    node.onaudioprocess({outputBuffer: {numberOfChannels: node.channels, length: node.bufferSize,
-                                        sampleRate: 44100, getChannelData: (c) => data[c]}});
-  }
-};
 // The browser's page would resume the audio on the first key; node has no
 // page, and this stand-in never stops. emcc 3.1.6 takes this function; later
 // releases bring their own, which listens for keys on the document: a

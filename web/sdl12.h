@@ -15,7 +15,8 @@
 // (web/bridge2.cpp):
 //
 // - the screen: SDL_SetVideoMode, SDL_Flip (paced to the browser's frames
-//   when the program's loop does not wait), SDL_WM_SetCaption;
+//   when the program's loop does not wait), SDL_WM_SetCaption, and
+//   SDL_GetVideoInfo (the tests ask it for the display's depth);
 // - surfaces: SDL 1.2 surfaces around SDL2 ones, made by IMG_Load,
 //   TTF_RenderText_Solid, SDL_CreateRGBSurface, SDL_DisplayFormat,
 //   SDL_DisplayFormatAlpha and SDL_ConvertSurface, freed by
@@ -35,6 +36,7 @@
 
 #define SDL_SetError web12_SetError
 #define SDL_SetVideoMode web12_SetVideoMode
+#define SDL_GetVideoInfo web12_GetVideoInfo
 #define SDL_Flip web12_Flip
 #define SDL_WM_SetCaption web12_WM_SetCaption
 #define SDL_UpperBlit web12_UpperBlit

@@ -3,10 +3,7 @@
 // What the game tests need under node besides the page's layer (web/trace.sh
 // links them with the linker's --wrap): SDL2's audio on its emscripten
 // driver, the one that runs without threads, whatever driver the test
-// start-up names; and a processor given away (the doubles' sched_yield
-// while a sound plays) that lets the mixer fill a buffer
-// (web/node-audio.js).
-#include <emscripten.h>
+// start-up names.
 
 extern "C" {
 
@@ -16,11 +13,5 @@ int __wrap_SDL_AudioInit(const char* driver)
 {
     (void)driver;
     return __real_SDL_AudioInit("emscripten");
-}
-
-int __wrap_sched_yield()
-{
-    EM_ASM({ quorvelPumpAudio(); });
-    return 0;
 }
 }

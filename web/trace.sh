@@ -37,11 +37,13 @@ defs="'-DQUORVEL_SOURCE_ROOT=\"$root\"' '-DQUORVEL_ROOT=\"$root\"' '-DQUORVEL_TR
 cat >"$obj/Makefile.new" <<MAKE
 CXX = em++
 CXXFLAGS = -std=c++20 -O2 -MMD -MP -DGTEST_HAS_PTHREAD=0 -I$gtest/include $compat
-TESTS = doubles startup child fixtures pixels support session_test
+TESTS = doubles startup child reap files fixtures pixels support session_test
 OBJS = \$(TESTS:%=%.o) trace.o gtest-all.o blit_cases.o
 all: \$(OBJS)
-child.o: $root/tests/common/child.cpp
+reap.o: $root/tests/common/reap.cpp
 	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $nosyscall -c \$< -o \$@
+fixtures.o: $root/tests/common/fixtures.cpp
+	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common -I$prefix/include -c \$< -o \$@
 %.o: $root/tests/common/%.cpp
 	\$(CXX) \$(CXXFLAGS) $sdl12 -I$root/src -I$root/tests/common $defs -c \$< -o \$@
 # The tests' main, under the name web/entry.cpp calls.
@@ -63,15 +65,16 @@ cmp -s "$obj/Makefile.new" "$obj/Makefile" 2>/dev/null || mv "$obj/Makefile.new"
 rm -f "$obj/Makefile.new"
 make -s -C "$obj" -j"$jobs"
 
-# The calls the doubles take over (tests/common/CMakeLists.txt), under the
-# names the layer gives them (web/sdl12.h).
-wraps=""
-for call in web12_GetTicks web12_Delay web12_GetKeyState web12_SetVideoMode web12_Flip \
-    web12_UpperBlit web12_CreateRGBSurface web12_DisplayFormat web12_DisplayFormatAlpha \
-    web12_ConvertSurface web12_FreeSurface web12_IMG_Load web12_TTF_RenderText_Solid \
-    Mix_LoadWAV_RW Mix_FreeChunk Mix_Volume Mix_SetPosition Mix_PlayChannelTimed \
-    Mix_FadeOutMusic SDL_AudioInit sched_yield; do
-    wraps="$wraps -Wl,--wrap=$call"
+# The calls the doubles take over, as tests/common/CMakeLists.txt lists them
+# (QUORVEL_DOUBLED_CALLS), under the names the layer gives them
+# (web/sdl12.h); and SDL2's audio start-up (web/trace.cpp).
+doubled=$(sed -n '/^set(QUORVEL_DOUBLED_CALLS/,/)/p' "$root/tests/common/CMakeLists.txt" |
+    sed 's/set(QUORVEL_DOUBLED_CALLS//; s/)//')
+[ -n "$doubled" ] || { echo "web/trace.sh: no QUORVEL_DOUBLED_CALLS in tests/common/CMakeLists.txt" >&2; exit 1; }
+wraps="-Wl,--wrap=SDL_AudioInit"
+for call in $doubled; do
+    renamed=$(sed -n "s/^#define __wrap_$call __wrap_\\(.*\\)$/\\1/p" "$root/web/sdl12.h")
+    wraps="$wraps -Wl,--wrap=${renamed:-$call}"
 done
 game=$build/obj
 L=$prefix/lib
@@ -80,7 +83,7 @@ node="-sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sW
 # shellcheck disable=SC2086
 em++ -O2 "$obj"/blit_cases.o "$game"/layer12.o "$game"/bridge2.o "$game"/entry.o $libs $node \
     --pre-js "$root/web/node-audio.js" -o "$obj/blit_cases.js"
-tests=$(for t in doubles startup child fixtures pixels support session_test trace gtest-all; do
+tests=$(for t in doubles startup child reap files fixtures pixels support session_test trace gtest-all; do
     echo "$obj/$t.o"; done)
 # shellcheck disable=SC2086
 em++ -O2 $tests "$game"/init.o "$game"/randgen.o "$game"/collide.o "$game"/player.o \
