@@ -12,6 +12,7 @@
 # 1.2 layer's header first (web/sdl12.h).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/web/objects.sh"
 prefix=$1 versions=$2 build=$3 jobs=$4
 obj=$build/obj
 site=$build/site
@@ -24,7 +25,7 @@ export QUORVEL_WEB_CXXFLAGS="-std=c++20 -O2"
 
 # One object a source file, rebuilt when the file, the layer's headers or the
 # flags change (make does the bookkeeping).
-cat >"$obj/Makefile.new" <<MAKE
+make_objects "$obj" "$jobs" <<MAKE
 CXX = em++
 CXXFLAGS = \$(QUORVEL_WEB_CXXFLAGS) -MMD -MP
 GAME = init randgen collide player ball sound menu game main
@@ -44,10 +45,6 @@ bridge2.o: $root/web/bridge2.cpp
 \$(OBJS): Makefile
 -include \$(OBJS:.o=.d)
 MAKE
-# A new recipe (other flags, another folder) rebuilds every object.
-cmp -s "$obj/Makefile.new" "$obj/Makefile" 2>/dev/null || mv "$obj/Makefile.new" "$obj/Makefile"
-rm -f "$obj/Makefile.new"
-make -s -C "$obj" -j"$jobs"
 
 # Libraries by their full paths: emcc 3.1.6 takes an -l name for one of its
 # own ports and tries to download it. Its HTML minifier crashes, so the page

@@ -14,6 +14,7 @@
 # writes BUILD/trace/blit_cases.js and BUILD/trace/session_tests.js.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/web/objects.sh"
 prefix=$1 build=$(cd "$2" && pwd) jobs=$3
 obj=$build/trace
 mkdir -p "$obj"
@@ -34,7 +35,7 @@ printf '#include <unistd.h>\n#include <sys/syscall.h>\nlong f() { return syscall
     em++ -std=c++20 -x c++ -fsyntax-only - 2>/dev/null || nosyscall="'-Dsyscall(...)=(-1L)'"
 # Quoted for make's shell.
 defs="'-DQUORVEL_SOURCE_ROOT=\"$root\"' '-DQUORVEL_ROOT=\"$root\"' '-DQUORVEL_TRACE_DIR=\"$root/tests/game/data\"' '-DQUORVEL_TRACE_OUT=\"$obj/session.trace\"'"
-cat >"$obj/Makefile.new" <<MAKE
+make_objects "$obj" "$jobs" <<MAKE
 CXX = em++
 CXXFLAGS = -std=c++20 -O2 -MMD -MP -DGTEST_HAS_PTHREAD=0 -I$gtest/include $compat
 TESTS = doubles startup child reap files fixtures pixels support session_test
@@ -60,10 +61,6 @@ gtest-all.o: $gtest/src/gtest-all.cc
 \$(OBJS): Makefile
 -include \$(OBJS:.o=.d)
 MAKE
-# A new recipe (other flags, another folder) rebuilds every object.
-cmp -s "$obj/Makefile.new" "$obj/Makefile" 2>/dev/null || mv "$obj/Makefile.new" "$obj/Makefile"
-rm -f "$obj/Makefile.new"
-make -s -C "$obj" -j"$jobs"
 
 # The calls the doubles take over, as tests/common/CMakeLists.txt lists them
 # (QUORVEL_DOUBLED_CALLS), under the names the layer gives them
