@@ -35,6 +35,19 @@ cmake_lib() {
 
 step() { printf 'web: %s\n' "$*"; }
 
+# Configures, builds and installs the CMake library in DIR, with its options.
+cmake_install() {
+    dir=$1; shift
+    cmake_lib "$dir" "$@" && cmake --build "$dir/_build" -j"$jobs" && cmake --install "$dir/_build"
+}
+
+# One library's build, its output in WORKDIR/NAME.log: on a failure the log's
+# end is shown and the chain stops.
+logged() {
+    name=$1; shift
+    "$@" >"$work/$name.log" 2>&1 || { tail -30 "$work/$name.log"; exit 1; }
+}
+
 # Each library's licence text, for the page's notice (web/notices.py).
 mkdir -p "$prefix/licences"
 licence() { cp "$work/$1/$2" "$prefix/licences/$1.txt"; }
@@ -64,11 +77,9 @@ licence libpng1.6 LICENSE
 
 step "freetype"
 d=$(unpack freetype)
-(cmake_lib "$d" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+logged freetype cmake_install "$d" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON \
-    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" &&
-    cmake --build "$d/_build" -j"$jobs" && cmake --install "$d/_build") >"$work/freetype.log" 2>&1 ||
-    { tail -30 "$work/freetype.log"; exit 1; }
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 
 # FreeType comes under a choice of the FreeType Licence or the GPL 2: the
 # page takes the FreeType Licence, which asks only for a credit.
@@ -76,46 +87,38 @@ licence freetype docs/FTL.TXT
 
 step "SDL2"
 d=$(unpack libsdl2)
-(cmake_lib "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-    -DSDL_PTHREADS=OFF &&
-    cmake --build "$d/_build" -j"$jobs" && cmake --install "$d/_build") >"$work/sdl2.log" 2>&1 ||
-    { tail -30 "$work/sdl2.log"; exit 1; }
+logged sdl2 cmake_install "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+    -DSDL_PTHREADS=OFF
 
 licence libsdl2 LICENSE.txt
 
 step "SDL2_image"
 d=$(unpack libsdl2-image)
-(cmake_lib "$d" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
+logged sdl2-image cmake_install "$d" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
     -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
     -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
     -DPNG_LIBRARY="$prefix/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
-    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" &&
-    cmake --build "$d/_build" -j"$jobs" && cmake --install "$d/_build") >"$work/sdl2-image.log" 2>&1 ||
-    { tail -30 "$work/sdl2-image.log"; exit 1; }
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 
 licence libsdl2-image LICENSE.txt
 
 step "SDL2_ttf"
 d=$(unpack libsdl2-ttf)
-(cmake_lib "$d" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF \
+logged sdl2-ttf cmake_install "$d" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF \
     -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
-    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" &&
-    cmake --build "$d/_build" -j"$jobs" && cmake --install "$d/_build") >"$work/sdl2-ttf.log" 2>&1 ||
-    { tail -30 "$work/sdl2-ttf.log"; exit 1; }
+    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
 
 licence libsdl2-ttf LICENSE.txt
 
 step "SDL2_mixer"
 d=$(unpack libsdl2-mixer)
-(cmake_lib "$d" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+logged sdl2-mixer cmake_install "$d" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-    -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_GME=OFF &&
-    cmake --build "$d/_build" -j"$jobs" && cmake --install "$d/_build") >"$work/sdl2-mixer.log" 2>&1 ||
-    { tail -30 "$work/sdl2-mixer.log"; exit 1; }
+    -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_GME=OFF
 
 licence libsdl2-mixer LICENSE.txt
 
