@@ -11,6 +11,8 @@ screenshots compared with the game's own pictures.
 Taken from the environment (CTest sets them):
     QUORVEL_BIN            the program
     QUORVEL_SOURCE_DIR     the repository, whose img/ and snd/ are copied
+    QUORVEL_DATA_DIR       the folder whose img/ and snd/ are copied instead
+                           (an installed game's: the package's tests)
     QUORVEL_SHOTS          where the screenshots go (a folder per case)
     QUORVEL_MIXER_VERSION  the SDL_mixer version the program was built with
     QUORVEL_SDL_FLAVOUR    the tool that tells which SDL 1.2 the program loads
@@ -32,6 +34,7 @@ from menu_failures import menu_failures  # noqa: E402  (the same)
 
 BIN = os.environ.get("QUORVEL_BIN", "")
 SOURCE = os.environ.get("QUORVEL_SOURCE_DIR", "")
+DATA = os.environ.get("QUORVEL_DATA_DIR") or SOURCE
 SHOTS = os.environ.get("QUORVEL_SHOTS", "e2e-shots")
 MIXER_LINE = "Compiled with SDL_mixer version: " + os.environ.get("QUORVEL_MIXER_VERSION", "?")
 
@@ -42,7 +45,7 @@ EXITING = "Quorvel is exiting normally."
 START_FAILED = "Some errors occurred during initialization."
 NO_PNG = "Unable to load a necessary PNG file."
 
-pics = e2e.Pictures(os.path.join(SOURCE, "img"))
+pics = e2e.Pictures(os.path.join(DATA, "img"))
 
 
 def expect_equal(got, want, what):
@@ -58,7 +61,7 @@ class Case:
         self.shots = os.path.join(SHOTS, name)
         shutil.rmtree(self.shots, ignore_errors=True)
         os.makedirs(self.shots)
-        self.folder = blackbox.make_folder(SOURCE, leave_out)
+        self.folder = blackbox.make_folder(DATA, leave_out)
         self.xvfb = blackbox.Xvfb() if display else None
         self.q = e2e.Quorvel(BIN, self.folder, self.xvfb, env_changes)
 

@@ -14,6 +14,8 @@ do it (tests/e2e/quorvel_e2e.py, tests/common/blackbox.py).
 Taken from the environment (CTest sets them):
     QUORVEL_INSTALL_STAGE  the install fixture's folder: usr-root/ and local-root/
     QUORVEL_SHOTS          where the screenshots go (a folder per case)
+    QUORVEL_INSTALLED=1    the game installed on this machine in /usr (the
+                           package's tests) instead, for every case
 """
 
 import glob
@@ -30,12 +32,15 @@ import blackbox  # noqa: E402  (found through quorvel_e2e's path)
 STAGE = os.environ.get("QUORVEL_INSTALL_STAGE", "")
 SHOTS = os.environ.get("QUORVEL_SHOTS", "launch-shots")
 ROOTS = {"/usr": "usr-root", "/usr/local": "local-root"}  # the prefix's DESTDIR below STAGE
+INSTALLED = os.environ.get("QUORVEL_INSTALLED") == "1"
 
 SHUT_DOWN = "SDL, SDL_mixer, and TTF have been shut down."
 EXITING = "Quorvel is exiting normally."
 
 
 def destdir(prefix):
+    if INSTALLED:
+        return "/"
     return os.path.join(STAGE, ROOTS[prefix])
 
 
@@ -79,6 +84,8 @@ CASES = {
 
 def launch(name):
     prefix, start = CASES[name]
+    if INSTALLED:
+        prefix = "/usr"  # the package's
     shots = os.path.join(SHOTS, name)
     shutil.rmtree(shots, ignore_errors=True)
     os.makedirs(shots)
