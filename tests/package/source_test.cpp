@@ -28,6 +28,20 @@ bool isBuildFolder(const fs::path& dir)
     return fs::exists(dir / "CMakeCache.txt");
 }
 
+// What unpacking and building the source package writes into its tree:
+// quilt's state (.pc/), and debhelper's work below debian/ (its own folder
+// with the build's HOME, the staged package, the lists and logs).
+bool isDebianBuilds(const std::string& path, bool folder)
+{
+    if (folder)
+        return path == ".pc" || path == "debian/.debhelper" || path == "debian/tmp" ||
+               path == "debian/quorvel" || path == "debian/quorvel-dbgsym";
+    const std::string name = fs::path(path).filename().string();
+    return fs::path(path).parent_path() == "debian" &&
+           (name == "files" || name == "debhelper-build-stamp" ||
+            name.ends_with(".substvars") || name.ends_with(".debhelper.log"));
+}
+
 // The source tree's own files, relative to it: in a git checkout those git
 // tracks or would track (not ignored); in an unpacked release or source
 // package every file but those below a build folder.
@@ -45,12 +59,13 @@ std::set<std::string> treeFiles()
     }
     auto it = fs::recursive_directory_iterator(paths::source);
     for (; it != fs::recursive_directory_iterator(); ++it) {
-        if (it->is_directory() && isBuildFolder(it->path())) {
+        std::string file = fs::relative(it->path(), paths::source).string();
+        if (it->is_directory() && (isBuildFolder(it->path()) || isDebianBuilds(file, true))) {
             it.disable_recursion_pending();
             continue;
         }
-        if (!it->is_directory())
-            files.insert(fs::relative(it->path(), paths::source).string());
+        if (!it->is_directory() && !isDebianBuilds(file, false))
+            files.insert(file);
     }
     return files;
 }
