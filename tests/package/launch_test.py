@@ -10,6 +10,10 @@ do it (tests/e2e/quorvel_e2e.py, tests/common/blackbox.py).
 
     launch_test.py CASE       runs one case (CTest runs each as a test of its own)
     launch_test.py --list     names every case
+    launch_test.py --installed
+                              runs every case of the prefix /usr against this
+                              system's own installed game (the .deb installed
+                              into a clean root, tools/test-in)
 
 Taken from the environment (CTest sets them):
     QUORVEL_INSTALL_STAGE  the install fixture's folder: usr-root/ and local-root/
@@ -35,8 +39,11 @@ SHUT_DOWN = "SDL, SDL_mixer, and TTF have been shut down."
 EXITING = "Quorvel is exiting normally."
 
 
+INSTALLED = False  # --installed: the system's own tree, not the stage's
+
+
 def destdir(prefix):
-    return os.path.join(STAGE, ROOTS[prefix])
+    return "/" if INSTALLED else os.path.join(STAGE, ROOTS[prefix])
 
 
 def tree(prefix):
@@ -89,13 +96,14 @@ def launch(name):
     try:
         command, env = start(prefix, folder)
         q = e2e.Quorvel(command, folder, xvfb, env)
-        q.wait_window()
+        q.wait_window(timeout=60)
         # A menu that could not load its pictures returns at once, and never
-        # shows them.
-        q.wait_screen(e2e.menu_screen(pics, 0), 20, os.path.join(shots, "menu.png"))
-        q.wait_screen(e2e.menu_screen(pics, 2), 10, os.path.join(shots, "menu-quit.png"),
+        # shows them. The deadlines allow for a root of another
+        # architecture, emulated (tools/test-in --arch).
+        q.wait_screen(e2e.menu_screen(pics, 0), 60, os.path.join(shots, "menu.png"))
+        q.wait_screen(e2e.menu_screen(pics, 2), 20, os.path.join(shots, "menu-quit.png"),
                       hold="Up")
-        status = q.wait_end(20, hold="Return")
+        status = q.wait_end(30, hold="Return")
         lines = q.lines()
         if status != 0 or lines[-2:] != [SHUT_DOWN, EXITING]:
             raise AssertionError("%s of %s from %s: status %s (want 0), last lines %r (want %r);"
@@ -109,9 +117,17 @@ def launch(name):
 
 
 def main(argv):
+    global INSTALLED
     if len(argv) == 2 and argv[1] == "--list":
         for name in CASES:
             print(name)
+        return 0
+    if len(argv) == 2 and argv[1] == "--installed":
+        INSTALLED = True
+        for name, (prefix, _) in CASES.items():
+            if prefix == "/usr":
+                launch(name)
+                print("passed: %s, the installed game" % name)
         return 0
     if len(argv) != 2 or argv[1] not in CASES:
         print(__doc__)
