@@ -5,7 +5,7 @@
 # launcher (<prefix>/games/quorvel, which runs this as
 # <prefix>/lib/games/quorvel/start) and tools/play:
 #
-#   start DATA PROGRAM [ARGUMENT...]
+#   start DATA PROGRAM [--from-desktop] [ARGUMENT...]
 #
 # - from DATA, the folder holding img/ and snd/, which the program reads
 #   relative to its working directory;
@@ -18,8 +18,9 @@
 # - without sound when no sound device opens: the start-up that fails only
 #   at the sound device is run again with SDL's dummy audio driver, and says
 #   so in one line on standard error;
-# - started from the desktop (QUORVEL_FROM_DESKTOP=1, the desktop entry's
-#   mark), a run that fails shows the program's lines in a dialog.
+# - started from the desktop (--from-desktop, the desktop entry's mark, which
+#   the program does not get), a run that fails shows the program's lines in
+#   a dialog.
 #
 # What a player has set wins: QUORVEL_SCALE=N (1 is the 320x240 window),
 # SDL12COMPAT_WINDOW_SCALING, SDL12COMPAT_SCALE_METHOD, SDL_RENDER_DRIVER,
@@ -40,15 +41,17 @@ INIT_FAILED="Some errors occurred during initialization."
 # seconds.
 POLL_S=0.05
 
-[ $# -ge 2 ] || { echo "usage: start DATA PROGRAM [ARGUMENT...]" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: start DATA PROGRAM [--from-desktop] [ARGUMENT...]" >&2; exit 2; }
 data=$1
 program=$2
 shift 2
 cd -- "$data" || exit 1
 
 from_desktop=no
-[ "${QUORVEL_FROM_DESKTOP:-}" = 1 ] && from_desktop=yes
-unset QUORVEL_FROM_DESKTOP
+if [ "${1:-}" = --from-desktop ]; then
+    from_desktop=yes
+    shift
+fi
 
 # --- The window's scale ----------------------------------------------------
 
