@@ -113,7 +113,10 @@ TEST(DebianSource, BinaryPackageDescribesTheGameAsTheCPackDebDoes)
     for (const char* name : {"Description", "Section", "Priority", "Maintainer"})
         EXPECT_EQ(controlField(name), cpackDebField(name)) << name;
     EXPECT_EQ(controlField("Architecture"), "any");
+    EXPECT_EQ(controlField("Suggests"), cpackDebField("Suggests"));
+    // The CPack .deb's own dependencies, and the libraries dpkg-shlibdeps
+    // finds.
     std::string depends = controlField("Depends");
-    EXPECT_NE(depends.find("fonts-pc"), std::string::npos) << "Depends: " << depends;
-    EXPECT_NE(depends.find("${shlibs:Depends}"), std::string::npos) << "Depends: " << depends;
+    for (const char* needed : {"fonts-pc", "x11-utils", "${shlibs:Depends}", "${misc:Depends}"})
+        EXPECT_NE(depends.find(needed), std::string::npos) << "Depends: " << depends << " lacks " << needed;
 }
