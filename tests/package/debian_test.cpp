@@ -71,6 +71,25 @@ std::string controlField(const std::string& name)
     return binary.empty() ? paragraphField(text.substr(0, at), name) : binary;
 }
 
+// A relationship field as dpkg-gencontrol writes it: one line, the
+// trailing comma of debian/control's one-package-a-line style gone.
+std::string oneLine(const std::string& value)
+{
+    std::string line;
+    for (char c : value)
+        if (c != '\n')
+            line += c;
+    while (!line.empty() && (line.front() == ' '))
+        line.erase(0, 1);
+    while (!line.empty() && (line.back() == ',' || line.back() == ' '))
+        line.pop_back();
+    std::string joined;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (!(line[i] == ' ' && i > 0 && (line[i - 1] == ' ')))
+            joined += line[i];
+    return joined;
+}
+
 std::string cpackDebField(const std::string& name)
 {
     fs::path deb;
@@ -113,7 +132,7 @@ TEST(DebianSource, BinaryPackageDescribesTheGameAsTheCPackDebDoes)
     for (const char* name : {"Description", "Section", "Priority", "Maintainer"})
         EXPECT_EQ(controlField(name), cpackDebField(name)) << name;
     EXPECT_EQ(controlField("Architecture"), "any");
-    EXPECT_EQ(controlField("Suggests"), cpackDebField("Suggests"));
+    EXPECT_EQ(oneLine(controlField("Suggests")), cpackDebField("Suggests"));
     // The CPack .deb's own dependencies, and the libraries dpkg-shlibdeps
     // finds.
     std::string depends = controlField("Depends");
