@@ -29,7 +29,7 @@ make_objects "$obj" "$jobs" <<MAKE
 CXX = em++
 CXXFLAGS = \$(QUORVEL_WEB_CXXFLAGS) -MMD -MP
 GAME = init randgen collide player ball sound menu game main
-OBJS = \$(GAME:%=%.o) layer12.o bridge2.o entry.o
+OBJS = \$(GAME:%=%.o) layer12.o bridge2.o entry.o pagekeys.o screen.o
 all: \$(OBJS)
 # main under the name web/entry.cpp calls.
 main.o: $root/src/main.cpp
@@ -40,6 +40,10 @@ entry.o: $root/web/entry.cpp
 	\$(CXX) \$(CXXFLAGS) $warnings $sdl12 -I$root/src -c \$< -o \$@
 layer12.o: $root/web/layer12.cpp
 	\$(CXX) \$(CXXFLAGS) $warnings $sdl12 -c \$< -o \$@
+pagekeys.o: $root/web/pagekeys.cpp
+	\$(CXX) \$(CXXFLAGS) $warnings -c \$< -o \$@
+screen.o: $root/web/screen.cpp
+	\$(CXX) \$(CXXFLAGS) $warnings $sdl12 -I$root/src -c \$< -o \$@
 bridge2.o: $root/web/bridge2.cpp
 	\$(CXX) \$(CXXFLAGS) $warnings -I$prefix/include/SDL2 -c \$< -o \$@
 \$(OBJS): Makefile
@@ -55,7 +59,7 @@ MAKE
 L=$prefix/lib
 em++ -Os "$obj"/init.o "$obj"/randgen.o "$obj"/collide.o "$obj"/player.o "$obj"/ball.o \
     "$obj"/sound.o "$obj"/menu.o "$obj"/game.o "$obj"/main.o "$obj"/entry.o "$obj"/layer12.o \
-    "$obj"/bridge2.o \
+    "$obj"/bridge2.o "$obj"/pagekeys.o "$obj"/screen.o \
     "$L/libSDL2_mixer.a" "$L/libSDL2_ttf.a" "$L/libSDL2_image.a" "$L/libfreetype.a" \
     "$L/libpng16.a" "$L/libz.a" "$L/libSDL2.a" \
     -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web \
@@ -63,4 +67,26 @@ em++ -Os "$obj"/init.o "$obj"/randgen.o "$obj"/collide.o "$obj"/player.o "$obj"/
     --preload-file "$root/img@img" --preload-file "$root/snd@snd" \
     -o "$site/index.js"
 cp "$root/web/index.html" "$root/web/page.js" "$site/"
+# The touch controls, gamepads, full screen, key help, the manifest with its
+# icons, and the service worker for offline play.
+cp "$root/web/touch.css" "$root/web/keys.js" "$root/web/touch.js" "$root/web/gamepad.js" \
+    "$root/web/fullscreen.js" "$root/web/help.js" "$root/web/offline.js" "$root/web/sw.js" \
+    "$root/web/manifest.webmanifest" "$site/"
+mkdir -p "$site/icons"
+for size in 192 512; do
+    cp "$root/icons/hicolor/${size}x$size/apps/quorvel.png" "$site/icons/$size.png"
+done
 /usr/bin/python3 "$root/web/notices.py" "$prefix/licences" "$versions" "$root" >"$site/licences.html"
+# The build's files for the service worker (web/sw.js), under a name made of
+# their contents: a new build is a new name.
+(
+    cd "$site"
+    files=$(find . -type f ! -name 'build.json*' ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort)
+    # shellcheck disable=SC2086
+    name=$(sha256sum $files | sha256sum | cut -c1-16)
+    printf '{"build": "%s", "files": [' "$name"
+    sep=""
+    for f in $files; do printf '%s"%s"' "$sep" "$f"; sep=", "; done
+    printf ']}\n'
+) >"$site/build.json.part"
+mv "$site/build.json.part" "$site/build.json"
