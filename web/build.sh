@@ -67,26 +67,7 @@ em++ -Os "$obj"/init.o "$obj"/randgen.o "$obj"/collide.o "$obj"/player.o "$obj"/
     --preload-file "$root/img@img" --preload-file "$root/snd@snd" \
     -o "$site/index.js"
 cp "$root/web/index.html" "$root/web/page.js" "$site/"
-# The touch controls, gamepads, full screen, key help, the manifest with its
-# icons, and the service worker for offline play.
-cp "$root/web/touch.css" "$root/web/keys.js" "$root/web/touch.js" "$root/web/gamepad.js" \
-    "$root/web/fullscreen.js" "$root/web/help.js" "$root/web/offline.js" "$root/web/sw.js" \
-    "$root/web/manifest.webmanifest" "$site/"
-mkdir -p "$site/icons"
-for size in 192 512; do
-    cp "$root/icons/hicolor/${size}x$size/apps/quorvel.png" "$site/icons/$size.png"
-done
 /usr/bin/python3 "$root/web/notices.py" "$prefix/licences" "$versions" "$root" >"$site/licences.html"
-# The build's files for the service worker (web/sw.js), under a name made of
-# their contents: a new build is a new name.
-(
-    cd "$site"
-    files=$(find . -type f ! -name 'build.json*' ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort)
-    # shellcheck disable=SC2086
-    name=$(sha256sum $files | sha256sum | cut -c1-16)
-    printf '{"build": "%s", "files": [' "$name"
-    sep=""
-    for f in $files; do printf '%s"%s"' "$sep" "$f"; sep=", "; done
-    printf ']}\n'
-) >"$site/build.json.part"
-mv "$site/build.json.part" "$site/build.json"
+# The touch controls' style sheet, the page's scripts, the manifest with its
+# icons, the service worker and its list of the build (web/installable.sh).
+"$root/web/installable.sh" "$site" "$root"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Gamepads, by the Gamepad API's standard mapping, hold the game's keys
-// (web/keys.js): the D-pad or the left stick moves (the highlight in the
+// (web/held.js): the D-pad or the left stick moves (the highlight in the
 // menu, the left paddle in a game); A or Start chooses (Return); X or Y
 // cycles the ball style (Tab); B or Back is Escape. In a two-player game
 // the second pad steers the right paddle (Space up, Left Alt down). The pads

@@ -71,7 +71,7 @@ function ended(status) {
 
 var Module = {
   canvas: canvas,
-  // Each line also tells the page's controls which screen is on (web/keys.js).
+  // Each line also tells the page's controls which screen is on (web/held.js).
   print: (text) => {
     printed.push(text);
     console.log(text);

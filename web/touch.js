@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // On-screen controls for a device with touch: buttons beside the picture,
-// each holding one of the game's keys while a finger is on it (web/keys.js).
+// each holding one of the game's keys while a finger is on it (web/held.js).
 // Which buttons show follows the program's screen (<body data-screen>): the
 // menu's, a game's, and the right paddle's only in a game for two. Any
 // number of fingers at once: two players can share a tablet. A finger that

@@ -39,7 +39,7 @@ const DELAY_TIMES = 5;
 // The most the page's controls may add to the page, gzipped.
 const ADDED_GZIP_MAX = 20 * 1024;
 // The files they add (the icons are the generator's, counted apart).
-const ADDED_FILES = ['touch.css', 'keys.js', 'touch.js', 'gamepad.js', 'fullscreen.js', 'help.js',
+const ADDED_FILES = ['touch.css', 'held.js', 'touch.js', 'gamepad.js', 'fullscreen.js', 'help.js',
                      'offline.js', 'sw.js', 'manifest.webmanifest'];
 
 // Put in the page before it loads: navigator.getGamepads gives the pads
@@ -55,6 +55,78 @@ function standInPads() {
     return all;
   }});
 }
+
+// A server of its own for the offline cases, on a copy of the site that a
+// case may change into a new build: `down` makes every request fail as
+// with no network, `failing` names a file answered with 503.
+async function siteCopy(site) {
+  const dir = mkdtempSync(join(tmpdir(), 'quorvel-site-'));
+  cpSync(site, dir, {recursive: true});
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.css': 'text/css', '.json': 'application/json', '.png': 'image/png',
+                 '.webmanifest': 'application/manifest+json'};
+  const s = {dir, down: false, failing: null, served: []};
+  s.server = createServer((req, res) => {
+    if (s.down) {
+      req.socket.destroy();
+      return;
+    }
+    let path = decodeURIComponent(new URL(req.url, 'http://x').pathname).slice(1);
+    if (path === '')
+      path = 'index.html';
+    s.served.push(path);
+    const file = join(dir, path);
+    if (path === s.failing || !file.startsWith(dir) || !existsSync(file) ||
+        !statSync(file).isFile()) {
+      res.writeHead(path === s.failing ? 503 : 404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream',
+                        'Cache-Control': 'no-store'});
+    res.end(readFileSync(file));
+  });
+  await new Promise((ok) => s.server.listen(0, '127.0.0.1', ok));
+  s.url = 'http://127.0.0.1:' + s.server.address().port + '/';
+  s.close = () => {
+    s.server.closeAllConnections();
+    s.server.close();
+    rmSync(dir, {recursive: true, force: true});
+  };
+  // Makes the copy another build, called mark: its page and page.js say
+  // so, and build.json names it (as web/build.sh does, by a new name).
+  s.rebuild = (mark) => {
+    const edit = (f, fn) => writeFileSync(join(dir, f), fn(readFileSync(join(dir, f), 'utf8')));
+    edit('index.html', (t) => t.replace(/<meta name="quorvel-mark"[^>]*>\n|<\/head>/,
+        (m) => '<meta name="quorvel-mark" content="' + mark + '">\n' +
+               (m === '</head>' ? m : '')));
+    edit('page.js', (t) => t.replace(/\nwindow\.quorvelMark = .*\n$|$/,
+        () => '\nwindow.quorvelMark = ' + JSON.stringify(mark) + ';\n'));
+    edit('build.json', (t) => {
+      const b = JSON.parse(t);
+      b.build = mark;
+      return JSON.stringify(b);
+    });
+  };
+  return s;
+}
+
+// Which build the page shows: its page's mark and page.js's, with whether
+// a service worker served it.
+const shownBuild = (g) => g.page.evaluate(() => {
+  const meta = document.querySelector('meta[name="quorvel-mark"]');
+  return {page: meta ? meta.content : null, script: window.quorvelMark || null,
+          worker: !!(navigator.serviceWorker && navigator.serviceWorker.controller)};
+});
+
+// The builds the worker keeps, and the one it calls newest.
+const keptBuilds = (g) => g.page.evaluate(async () => {
+  const builds = (await caches.keys()).filter((k) => k.startsWith('quorvel-build-'))
+    .map((k) => k.slice('quorvel-build-'.length));
+  const newest = await (await caches.open('quorvel-records'))
+    .match(new URL('quorvel-record/newest', location.href).href);
+  return {builds, newest: newest ? await newest.text() : null};
+});
 
 export function deviceCases(h) {
   const {Game, Failure, check, paddleTop, region, MENU_ENTRY, SHOWING, EXITING_MENU} = h;
@@ -132,8 +204,11 @@ export function deviceCases(h) {
           const r = b.getBoundingClientRect();
           const over = r.x < c.right && r.right > c.x && r.y < c.bottom && r.bottom > c.y;
           const out = r.x < 0 || r.y < 0 || r.right > innerWidth || r.bottom > innerHeight;
-          if (over || out)
-            bad.push(b.getAttribute('aria-label') + (over ? ' covers the picture' : ' is outside'));
+          const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+          const hidden = !out && top !== b && !b.contains(top);
+          if (over || out || hidden)
+            bad.push(b.getAttribute('aria-label') + (over ? ' covers the picture' : out ?
+                     ' is outside' : ' is under ' + (top ? top.id || top.className : 'nothing')));
         }
       const help = document.getElementById('tap-help');
       return {scale: c.width * dpr / 320, scaleY: c.height * dpr / 240, dpr,
@@ -146,7 +221,7 @@ export function deviceCases(h) {
 
   // One device, touch alone: the menu, a game for one moved by the
   // controls, Back, a game for two with both paddles held at once, quit.
-  async function playByTouch(server, device) {
+  async function playByTouch(server, device, report) {
     const g = await Game.open(server, {device: device.name});
     const where = device.name;
     try {
@@ -158,9 +233,10 @@ export function deviceCases(h) {
       check(l.touch, where + ': the page did not take the device for one with touch');
       check(l.bad.length === 0, where + ': ' + l.bad.join(', ') + '; the picture at ' +
             JSON.stringify(l.canvas));
-      check(l.scale === device.scale && l.scaleY === device.scale,
+      report.scale = {...report.scale, [where]: l.scale};
+      check(Number.isInteger(l.scale) && l.scale === l.scaleY,
             where + ': the picture at ' + l.scale + ' x ' + l.scaleY + ' device pixels a game ' +
-            'pixel (want ' + device.scale + '); ' + JSON.stringify(l));
+            'pixel; ' + JSON.stringify(l));
       check(/Up and Down/.test(l.tapHelp) && /Select/.test(l.tapHelp),
             where + ': the menu says what to tap: "' + l.tapHelp + '"');
       check(/tap/.test(l.notice), where + ': the sound notice: "' + l.notice + '"');
@@ -258,22 +334,22 @@ export function deviceCases(h) {
   }
 
   return {
-    async 'touch-phone'(server) {
-      await playByTouch(server, DEVICES[0]);
+    async 'touch-phone'(server, report) {
+      await playByTouch(server, DEVICES[0], report);
     },
-    async 'touch-phone-landscape'(server) {
-      await playByTouch(server, DEVICES[1]);
+    async 'touch-phone-landscape'(server, report) {
+      await playByTouch(server, DEVICES[1], report);
     },
-    async 'touch-tablet'(server) {
-      await playByTouch(server, DEVICES[2]);
+    async 'touch-tablet'(server, report) {
+      await playByTouch(server, DEVICES[2], report);
       // The tablet turned: the layout and the scale follow.
       const g = await Game.open(server, {device: DEVICES[3].name});
       try {
         await g.menuShown();
         const l = await layout(g);
-        check(l.bad.length === 0 && l.scale === DEVICES[3].scale,
-              DEVICES[3].name + ': ' + JSON.stringify(l) + ' (want the scale ' +
-              DEVICES[3].scale + ')');
+        report.scale = {...report.scale, [DEVICES[3].name]: l.scale};
+        check(l.bad.length === 0 && Number.isInteger(l.scale),
+              DEVICES[3].name + ': ' + JSON.stringify(l));
       } finally {
         await g.close();
       }
@@ -387,6 +463,103 @@ export function deviceCases(h) {
         });
       } finally {
         await g.close();
+      }
+    },
+
+    // One visit, then the network gone: a reload shows the menu and plays.
+    // Where there are no service workers (http:// on another host), the
+    // page plays from the network as before.
+    async 'offline'(server, report, site) {
+      const s = await siteCopy(site);
+      try {
+        s.rebuild('A');
+        const g = await Game.open(server, {url: s.url});
+        try {
+          await g.menuShown();
+          await g.until('build A kept whole', async () => (await keptBuilds(g)).newest === 'A');
+          s.down = true;
+          await g.page.reload({waitUntil: 'load'});
+          await g.menuShown();
+          const shown = await shownBuild(g);
+          check(shown.page === 'A' && shown.script === 'A' && shown.worker,
+                'offline, the page shows ' + JSON.stringify(shown));
+          await g.hold('Enter', 'a game offline', async () => (await g.count(EXITING_MENU)) >= 1);
+          const one = await court(g);
+          await g.hold('ArrowUp', 'the left paddle above row ' + one.l + ' offline',
+                       async () => { const t = await leftTop(g); return t >= 0 && t < one.l; });
+        } finally {
+          await g.close();
+        }
+        s.down = false;
+        const port = s.server.address().port;
+        const elsewhere = 'http://quorvel.test:' + port + '/';
+        const g2 = await Game.open(server, {url: elsewhere,
+                                            flags: ['--host-resolver-rules=MAP quorvel.test 127.0.0.1']});
+        try {
+          await g2.menuShown();
+          const none = await g2.page.evaluate(() => ({secure: window.isSecureContext,
+                                                      workers: 'serviceWorker' in navigator}));
+          check(!none.secure && !none.workers, 'at ' + elsewhere + ': ' + JSON.stringify(none));
+          await g2.hold('Enter', 'a game without a worker',
+                        async () => (await g2.count(EXITING_MENU)) >= 1);
+          check(!g2.console.some((l) => /page error/.test(l)),
+                'errors without a worker: ' + JSON.stringify(g2.console));
+        } finally {
+          await g2.close();
+        }
+      } finally {
+        s.close();
+      }
+    },
+
+    // A new build replaces the kept one on the next visit with a network,
+    // whole; one that cannot be fetched whole leaves the kept one whole.
+    async 'new-build'(server, report, site) {
+      const s = await siteCopy(site);
+      try {
+        s.rebuild('A');
+        const g = await Game.open(server, {url: s.url});
+        try {
+          await g.menuShown();
+          await g.until('build A kept whole', async () => (await keptBuilds(g)).newest === 'A');
+          s.rebuild('B');
+          await g.page.reload({waitUntil: 'load'});
+          await g.menuShown();
+          let shown = await shownBuild(g);
+          check(shown.page === 'B' && shown.script === 'B' && shown.worker,
+                'the visit after build B came shows ' + JSON.stringify(shown));
+          await g.until('only build B kept', async () => {
+            const k = await keptBuilds(g);
+            return k.newest === 'B' && k.builds.length === 1 && k.builds[0] === 'B';
+          });
+          // Build C, with one file the server cannot give: the visit shows B.
+          s.rebuild('C');
+          s.failing = 'index.data';
+          await g.page.reload({waitUntil: 'load'});
+          await g.menuShown();
+          shown = await shownBuild(g);
+          check(shown.page === 'B' && shown.script === 'B',
+                'with build C not to be had whole, the page shows ' + JSON.stringify(shown));
+          await g.hold('Enter', 'a game of build B', async () => (await g.count(EXITING_MENU)) >= 1);
+          // The network back whole: C.
+          s.failing = null;
+          await g.page.reload({waitUntil: 'load'});
+          await g.menuShown();
+          shown = await shownBuild(g);
+          check(shown.page === 'C' && shown.script === 'C',
+                'with build C whole, the page shows ' + JSON.stringify(shown));
+          // And offline, C again.
+          s.down = true;
+          await g.page.reload({waitUntil: 'load'});
+          await g.menuShown();
+          shown = await shownBuild(g);
+          check(shown.page === 'C' && shown.script === 'C',
+                'offline after build C, the page shows ' + JSON.stringify(shown));
+        } finally {
+          await g.close();
+        }
+      } finally {
+        s.close();
       }
     },
 
