@@ -15,11 +15,19 @@ set -eu
 src=$1 work=$2 prefix=$3 jobs=$4
 mkdir -p "$work" "$prefix/include" "$prefix/lib"
 
+# A step that failed: what it was, and the end of its log, on standard error.
+failed() {
+    printf 'web: %s failed; the end of its log (%s):\n' "$1" "$2" >&2
+    tail -30 "$2" >&2
+    exit 1
+}
+
 # Unpacks one source package with Debian's patches applied; prints its folder.
 unpack() {
-    dsc=$(ls "$src/$1"/*.dsc)
-    rm -rf "$work/$1"
-    dpkg-source --no-check -x "$dsc" "$work/$1" >"$work/$1.unpack.log" 2>&1
+    log=$work/$1.unpack.log
+    dsc=$(ls "$src/$1"/*.dsc 2>"$log") || failed "finding $1's .dsc in $src/$1" "$log"
+    rm -rf "${work:?}/$1"
+    dpkg-source --no-check -x "$dsc" "$work/$1" >"$log" 2>&1 || failed "unpacking $1 (dpkg-source)" "$log"
     echo "$work/$1"
 }
 
@@ -45,33 +53,41 @@ cmake_install() {
 # end is shown and the chain stops.
 logged() {
     name=$1; shift
-    "$@" >"$work/$name.log" 2>&1 || { tail -30 "$work/$name.log"; exit 1; }
+    "$@" >"$work/$name.log" 2>&1 || failed "building $name" "$work/$name.log"
 }
 
 # Each library's licence text, for the page's notice (web/notices.py).
 mkdir -p "$prefix/licences"
 licence() { cp "$work/$1/$2" "$prefix/licences/$1.txt"; }
 
-step "zlib"
-d=$(unpack zlib)
 # zlib's own configure: Debian's tarball has no win32/ folder, which its
 # CMake build wants.
-(cd "$d" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" &&
-    emmake make -j"$jobs" libz.a && emmake make install-libs && cp zlib.h zconf.h "$prefix/include/" ) >"$work/zlib.log" 2>&1 ||
-    { tail -30 "$work/zlib.log"; exit 1; }
+zlib_install() {
+    (cd "$1" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" &&
+        emmake make -j"$jobs" libz.a && emmake make install-libs &&
+        cp zlib.h zconf.h "$prefix/include/")
+}
+
+# libpng's static library alone, without its tools and tests.
+libpng_install() {
+    cmake_lib "$1" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+        -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+        -DZLIB_INCLUDE_DIR="$prefix/include" &&
+        cmake --build "$1/_build" -j"$jobs" --target png_static &&
+        cp "$1/png.h" "$1/pngconf.h" "$1/_build/pnglibconf.h" "$prefix/include/" &&
+        cp "$1/_build/libpng16.a" "$prefix/lib/libpng16.a" &&
+        cp "$1/_build/libpng16.a" "$prefix/lib/libpng.a"
+}
+
+step "zlib"
+d=$(unpack zlib)
+logged zlib zlib_install "$d"
 
 licence zlib LICENSE
 
 step "libpng"
 d=$(unpack libpng1.6)
-(cmake_lib "$d" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" \
-    -DZLIB_INCLUDE_DIR="$prefix/include" &&
-    cmake --build "$d/_build" -j"$jobs" --target png_static &&
-    cp "$d/png.h" "$d/pngconf.h" "$d/_build/pnglibconf.h" "$prefix/include/" &&
-    cp "$d/_build/libpng16.a" "$prefix/lib/libpng16.a" &&
-    cp "$d/_build/libpng16.a" "$prefix/lib/libpng.a") >"$work/libpng.log" 2>&1 ||
-    { tail -30 "$work/libpng.log"; exit 1; }
+logged libpng libpng_install "$d"
 
 licence libpng1.6 LICENSE
 

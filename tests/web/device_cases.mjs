@@ -450,12 +450,14 @@ export function deviceCases(h) {
         check(full.w === 320 * scale && full.h === 240 * scale && full.rendering === 'pixelated',
               'in full screen the picture is ' + full.w + ' x ' + full.h + ' on a ' +
               full.win.join(' x ') + ' screen (want ' + scale + ' times)');
-        const note = await g.page.evaluate(() => {
-          const n = document.getElementById('fullscreen-note');
-          return n && !n.hidden ? n.textContent : '';
-        });
-        check(/Esc/.test(note), 'in full screen the page does not say how Escape works: "' +
-              note + '"');
+        let note = '';
+        await g.until('the page saying how Escape works in full screen', async () => {
+          note = await g.page.evaluate(() => {
+            const n = document.getElementById('fullscreen-note');
+            return n && !n.hidden ? n.textContent : '';
+          });
+          return /Esc/.test(note);
+        }).catch((e) => { throw new Failure(e.message + '; the note: "' + note + '"'); });
         await g.page.evaluate(() => document.exitFullscreen());
         await g.until('the page as it was', async () => {
           const s = await look();
