@@ -40,6 +40,8 @@ const char* const generatedFiles[] = {
     "snd/menu-opt.wav",
     "icons/hicolor/48x48/apps/quorvel.png",
     "icons/hicolor/128x128/apps/quorvel.png",
+    "icons/hicolor/192x192/apps/quorvel.png",
+    "icons/hicolor/512x512/apps/quorvel.png",
 };
 
 // A committed picture, by its path below the source folder.
@@ -153,7 +155,7 @@ TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
     // Each digit as the score display draws it: black, the left score from
     // (112, -1), the right one ending at x 208 from row 0.
     ASSERT_EQ(TTF_Init(), 0) << "TTF_Init: " << TTF_GetError();
-    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), 15);
+    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), kGameFontPoints);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     SDL_Color black{0, 0, 0, 0};
     for (char d = '0'; d <= '9'; ++d) {
@@ -181,7 +183,7 @@ TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
 TEST(Font, DrawsEveryDigitAtFifteenPoints)
 {
     ASSERT_EQ(TTF_Init(), 0) << "TTF_Init: " << TTF_GetError();
-    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), 15);
+    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), kGameFontPoints);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     SDL_Color black{0, 0, 0, 0};
     for (char d = '0'; d <= '9'; ++d) {
@@ -346,7 +348,7 @@ TEST(Sounds, LoadIntoTheMixer)
 
 TEST(Icons, AreRoundedSquaresOfTheirSize)
 {
-    for (int size : {48, 128}) {
+    for (int size : {48, 128, 192, 512}) {
         SCOPED_TRACE(size);
         const std::string rel = "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/quorvel.png";
         Picture icon = load(rel);
