@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "files.h"
@@ -138,4 +139,31 @@ TEST(DebianSource, BinaryPackageDescribesTheGameAsTheCPackDebDoes)
     std::string depends = controlField("Depends");
     for (const char* needed : {"fonts-pc", "x11-utils", "${shlibs:Depends}", "${misc:Depends}"})
         EXPECT_NE(depends.find(needed), std::string::npos) << "Depends: " << depends << " lacks " << needed;
+}
+
+TEST(DebianSource, BuildDependsNameWhatTheSetupInstalls)
+{
+    // tools/packages.txt is what building and testing need on a developer's
+    // machine; a builder needs the same, but for what it has anyway or what
+    // only a checkout or a second pass of tools/test uses.
+    const std::set<std::string> notForBuilders = {
+        "build-essential", "dpkg-dev",  // every builder's own
+        "pkg-config",                   // pkgconf, which provides it
+        "git",                          // the checks of a git checkout
+        "libsdl1.2-compat",             // tools/test's second pass
+        "libsdl1.2debian",
+    };
+    std::string text = readFile((debian / "control").string());
+    std::string source = text.substr(0, text.find("\nPackage: "));
+    std::string buildDepends = " " + oneLine(paragraphField(source, "Build-Depends")) + ",";
+    for (const auto& line : splitLines(readFile((paths::source / "tools/packages.txt").string()))) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::string name = line.substr(0, line.find(' '));
+        if (notForBuilders.count(name))
+            continue;
+        EXPECT_TRUE(buildDepends.find(" " + name + ",") != std::string::npos ||
+                    buildDepends.find(" " + name + " ") != std::string::npos)
+            << "tools/packages.txt's " << name << " is not in debian/control's Build-Depends";
+    }
 }
