@@ -150,8 +150,6 @@ TEST(DebianSource, BuildDependsNameWhatTheSetupInstalls)
         "build-essential", "dpkg-dev",  // every builder's own
         "pkg-config",                   // pkgconf, which provides it
         "git",                          // the checks of a git checkout
-        "libsdl1.2-compat",             // tools/test's second pass
-        "libsdl1.2debian",
     };
     std::string text = readFile((debian / "control").string());
     std::string source = text.substr(0, text.find("\nPackage: "));
