@@ -4,7 +4,7 @@
 // (img/, snd/, icons/), copies the score font from Debian's fonts-pc and
 // writes its licence beside it. The same source always gives the same bytes.
 #include "art.h"
-#include "sound.h"
+#include "synth.h"
 
 #include <cstdio>
 #include <filesystem>
