@@ -29,7 +29,7 @@ make_objects "$obj" "$jobs" <<MAKE
 CXX = em++
 CXXFLAGS = \$(QUORVEL_WEB_CXXFLAGS) -MMD -MP
 GAME = init randgen collide player ball sound menu game main
-OBJS = \$(GAME:%=%.o) layer12.o bridge2.o entry.o
+OBJS = \$(GAME:%=%.o) layer12.o bridge2.o browser.o entry.o
 all: \$(OBJS)
 # main under the name web/entry.cpp calls.
 main.o: $root/src/main.cpp
@@ -41,6 +41,8 @@ entry.o: $root/web/entry.cpp
 layer12.o: $root/web/layer12.cpp
 	\$(CXX) \$(CXXFLAGS) $warnings $sdl12 -c \$< -o \$@
 bridge2.o: $root/web/bridge2.cpp
+	\$(CXX) \$(CXXFLAGS) $warnings -I$prefix/include/SDL2 -c \$< -o \$@
+browser.o: $root/web/browser.cpp
 	\$(CXX) \$(CXXFLAGS) $warnings -I$prefix/include/SDL2 -c \$< -o \$@
 \$(OBJS): Makefile
 -include \$(OBJS:.o=.d)
@@ -55,7 +57,7 @@ MAKE
 L=$prefix/lib
 em++ -Os "$obj"/init.o "$obj"/randgen.o "$obj"/collide.o "$obj"/player.o "$obj"/ball.o \
     "$obj"/sound.o "$obj"/menu.o "$obj"/game.o "$obj"/main.o "$obj"/entry.o "$obj"/layer12.o \
-    "$obj"/bridge2.o \
+    "$obj"/bridge2.o "$obj"/browser.o \
     "$L/libSDL2_mixer.a" "$L/libSDL2_ttf.a" "$L/libSDL2_image.a" "$L/libfreetype.a" \
     "$L/libpng16.a" "$L/libz.a" "$L/libSDL2.a" \
     -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web \
