@@ -6,8 +6,9 @@
 # its .dsc file and tarballs): zlib, libpng, FreeType, SDL2, SDL2_image,
 # SDL2_ttf and SDL2_mixer. Each is static, optimised for size, and has only
 # what the game uses: PNG, WAV, TrueType. SDL2_image also reads BMP, through
-# SDL2's own reader, because the game tests' fixture pictures are BMP files.
-# Everything is installed below PREFIX. TARGET is what they are built for:
+# SDL2's own reader, because the game tests' fixture pictures are BMP files
+# (web/trace.sh). Everything is installed below PREFIX. TARGET is what they
+# are built for:
 #
 #   web    with emcc, for the page (tools/web); SDL2 without threads
 #   win64  with mingw-w64, for 64-bit Windows (tools/windows), through
@@ -19,8 +20,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 src=$1 work=$2 prefix=$3 jobs=$4 target=${5:-web}
 mkdir -p "$work" "$prefix/include" "$prefix/lib"
 
-# What differs between the targets: how CMake and zlib's configure are run,
-# and SDL2's threads (a browser page without shared memory has none).
+# What differs between the targets: how CMake, zlib's configure and make are
+# run, and SDL2's threads (a browser page without shared memory has none).
 case "$target" in
     web)
         cmake_for() { emcmake cmake "$@"; }
@@ -31,22 +32,33 @@ case "$target" in
     win64)
         mingw=x86_64-w64-mingw32
         cmake_for() { cmake -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "$@"; }
-        zlib_configure() { CHOST=$mingw CC=$mingw-gcc-posix AR=$mingw-ar RANLIB=$mingw-ranlib CFLAGS=-Os ./configure "$@"; }
+        zlib_configure() {
+            CHOST=$mingw CC=$mingw-gcc-posix AR=$mingw-ar RANLIB=$mingw-ranlib CFLAGS=-Os \
+                ./configure "$@"
+        }
         zlib_make() { make "$@"; }
         sdl_threads=""
         ;;
     *) echo "chain.sh: unknown target $target (web or win64)" >&2; exit 2 ;;
 esac
 
+# A step that failed: what it was, and the end of its log, on standard error.
+failed() {
+    printf '%s: %s failed; the end of its log (%s):\n' "$target" "$1" "$2" >&2
+    tail -30 "$2" >&2
+    exit 1
+}
+
 # Unpacks one source package with Debian's patches applied; prints its folder.
 unpack() {
-    dsc=$(ls "$src/$1"/*.dsc)
-    rm -rf "$work/$1"
-    dpkg-source --no-check -x "$dsc" "$work/$1" >"$work/$1.unpack.log" 2>&1
+    log=$work/$1.unpack.log
+    dsc=$(ls "$src/$1"/*.dsc 2>"$log") || failed "finding $1's .dsc in $src/$1" "$log"
+    rm -rf "${work:?}/$1"
+    dpkg-source --no-check -x "$dsc" "$work/$1" >"$log" 2>&1 || failed "unpacking $1 (dpkg-source)" "$log"
     echo "$work/$1"
 }
 
-# The CMake of either target searches only below the roots it is given. An option a
+# Either target's CMake searches only below the roots it is given. An option a
 # release's CMake does not know (Debian 13's libraries have more) is only
 # noted by CMake.
 cmake_lib() {
@@ -68,33 +80,41 @@ cmake_install() {
 # end is shown and the chain stops.
 logged() {
     name=$1; shift
-    "$@" >"$work/$name.log" 2>&1 || { tail -30 "$work/$name.log"; exit 1; }
+    "$@" >"$work/$name.log" 2>&1 || failed "building $name" "$work/$name.log"
 }
 
 # Each library's licence text, for the builds' notices (web/notices.py).
 mkdir -p "$prefix/licences"
 licence() { cp "$work/$1/$2" "$prefix/licences/$1.txt"; }
 
-step "zlib"
-d=$(unpack zlib)
 # zlib's own configure: Debian's tarball has no win32/ folder, which its
 # CMake build wants.
-(cd "$d" && zlib_configure --static --prefix="$prefix" &&
-    zlib_make -j"$jobs" libz.a && zlib_make install-libs && cp zlib.h zconf.h "$prefix/include/" ) >"$work/zlib.log" 2>&1 ||
-    { tail -30 "$work/zlib.log"; exit 1; }
+zlib_install() {
+    (cd "$1" && zlib_configure --static --prefix="$prefix" &&
+        zlib_make -j"$jobs" libz.a && zlib_make install-libs &&
+        cp zlib.h zconf.h "$prefix/include/")
+}
+
+# libpng's static library alone, without its tools and tests.
+libpng_install() {
+    cmake_lib "$1" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+        -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+        -DZLIB_INCLUDE_DIR="$prefix/include" &&
+        cmake --build "$1/_build" -j"$jobs" --target png_static &&
+        cp "$1/png.h" "$1/pngconf.h" "$1/_build/pnglibconf.h" "$prefix/include/" &&
+        cp "$1/_build/libpng16.a" "$prefix/lib/libpng16.a" &&
+        cp "$1/_build/libpng16.a" "$prefix/lib/libpng.a"
+}
+
+step "zlib"
+d=$(unpack zlib)
+logged zlib zlib_install "$d"
 
 licence zlib LICENSE
 
 step "libpng"
 d=$(unpack libpng1.6)
-(cmake_lib "$d" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" \
-    -DZLIB_INCLUDE_DIR="$prefix/include" &&
-    cmake --build "$d/_build" -j"$jobs" --target png_static &&
-    cp "$d/png.h" "$d/pngconf.h" "$d/_build/pnglibconf.h" "$prefix/include/" &&
-    cp "$d/_build/libpng16.a" "$prefix/lib/libpng16.a" &&
-    cp "$d/_build/libpng16.a" "$prefix/lib/libpng.a") >"$work/libpng.log" 2>&1 ||
-    { tail -30 "$work/libpng.log"; exit 1; }
+logged libpng libpng_install "$d"
 
 licence libpng1.6 LICENSE
 

@@ -432,17 +432,16 @@ class Program:
 
     def holding(self, key, what, timeout, step=0.05):
         """wait_for(what), with `key` (if not None) held down until it is
-        true: a key press as long as it takes the program to act on it."""
+        true: a key press as long as it takes the program to act on it. The
+        X server is the test's and outlives the program, so a key-up that
+        fails is a failure too."""
         if key is None:
             return self.wait_for(what, timeout, step)
         self.key_down(key)
         try:
             return self.wait_for(what, timeout, step)
         finally:
-            try:
-                self.key_up(key)
-            except AssertionError:
-                pass  # the server went with the program
+            self.key_up(key)
 
     def wait_window(self, timeout=20, width=320, height=240):
         """Finds the program's window and moves the pointer onto it, so the
