@@ -5,11 +5,19 @@
 // stream's first destination (when the program was given one) and to the log
 // file. At the process's end the pipes are closed and drained, so the last
 // line reaches both.
+//
+// Wine does not always end a reader's wait on a pipe whose last writer has
+// gone, when the process ends through exit() from deep in the program (a
+// game whose pictures failed to load); a reader that has not seen the end
+// within kDrainMs is left to the process's end. It has read everything by
+// then: the pipe is empty once the writer's last line has been passed on.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <shlobj.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -23,17 +31,21 @@ namespace {
 
 // A pipe's buffer: far more than the program prints in a frame.
 constexpr unsigned kPipeBytes = 64 * 1024;
+// The longest the process's end waits for its readers to see the pipes end.
+constexpr auto kDrainMs = std::chrono::milliseconds(1000);
 
 std::FILE* logFile = nullptr;
 std::mutex logMutex;
+// The readers still running, under logMutex; `drained` tells of each end.
+int readers = 0;
+std::condition_variable drained;
 
 struct Stream {
     std::FILE* file;
     int fd;       // 1 or 2
     int original; // where the stream led before, or -1
-    std::thread reader;
 };
-Stream streams[2] = {{stdout, 1, -1, {}}, {stderr, 2, -1, {}}};
+Stream streams[2] = {{stdout, 1, -1}, {stderr, 2, -1}};
 
 // The local application data folder: %LOCALAPPDATA%, as Windows sets it for
 // every user, or the known folder when it is unset.
@@ -76,6 +88,9 @@ void pass(Stream* s, int from)
         }
     }
     _close(from);
+    std::lock_guard<std::mutex> hold(logMutex);
+    --readers;
+    drained.notify_all();
 }
 
 void endLines()
@@ -89,10 +104,8 @@ void endLines()
         else
             _close(s.fd);
     }
-    for (Stream& s : streams)
-        if (s.reader.joinable())
-            s.reader.join();
-    std::lock_guard<std::mutex> hold(logMutex);
+    std::unique_lock<std::mutex> hold(logMutex);
+    drained.wait_for(hold, kDrainMs, [] { return readers == 0; });
     if (logFile != nullptr)
         std::fclose(logFile);
     logFile = nullptr;
@@ -114,7 +127,11 @@ void startLines()
             continue;
         }
         _close(ends[1]);
-        s.reader = std::thread(pass, &s, ends[0]);
+        {
+            std::lock_guard<std::mutex> hold(logMutex);
+            ++readers;
+        }
+        std::thread(pass, &s, ends[0]).detach();
     }
     std::atexit(endLines);
 }

@@ -291,7 +291,8 @@ class Wine:
         proc = subprocess.run([self.wine, "wineboot", "--init"], env=env, stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
                               timeout=WINEBOOT_S)
-        subprocess.run([shutil.which("wineserver") or "/usr/lib/wine/wineserver64", "-w"], env=env, timeout=WINEBOOT_S)
+        subprocess.run([shutil.which("wineserver") or "/usr/lib/wine/wineserver64", "-w"], env=env,
+                       timeout=WINEBOOT_S)
         if proc.returncode != 0 or not os.path.exists(os.path.join(self.prefix, "system.reg")):
             raise RuntimeError("wineboot made no prefix in %s (status %d): %s" % (
                 self.prefix, proc.returncode, proc.stdout.decode("utf-8", "replace")[-2000:]))
@@ -303,6 +304,16 @@ class Wine:
         e.update(changes or {})
         e.update({"WINEPREFIX": self.prefix, "WINEDEBUG": "-all"})
         return e
+
+    def stop(self):
+        """Ends everything running in the prefix, and its wineserver. Wine's
+        desktop process belongs to the X server of the program that started
+        it; the next program, on another X server, starts its own."""
+        server = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+        env = self.env()
+        subprocess.run([server, "-k"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=STOP_GRACE_S * 6)
+        subprocess.run([server, "-w"], env=env, timeout=STOP_GRACE_S * 6)
 
     def argv(self, program, args=()):
         return [self.wine, program] + list(args)
