@@ -5,8 +5,10 @@
 // from a folder built by tools/web, and plays it with real key presses.
 //
 //   node browser_test.mjs --site DIR [--report FILE] [--shots DIR] CASE...
+//   node browser_test.mjs --list
 //
-// ("all" runs every case). With --shots, whole-game saves the page as a
+// ("all" runs every case; --list names every case, one a line, for CMake to
+// make a test of each). With --shots, whole-game saves the page as a
 // player sees it: web-menu.png, web-game.png and web-end.png.
 //
 // A failed check prints what it looked at and the values it saw; the
@@ -24,7 +26,8 @@ const ROOT = resolve(HERE, '..', '..');
 // puppeteer-core as package-lock.json pins it, installed by tests/web/run
 // outside the source tree (QUORVEL_NODE_MODULES names the folder).
 const modules = process.env.QUORVEL_NODE_MODULES || join(HERE, 'node_modules');
-const puppeteer = createRequire(join(modules, 'x.js'))('puppeteer-core');
+const LISTING = process.argv.slice(2).includes('--list');
+const puppeteer = LISTING ? null : createRequire(join(modules, 'x.js'))('puppeteer-core');
 
 // Generous deadlines: everything is polled for, nothing waits a fixed time
 // for its own sake.
@@ -825,6 +828,10 @@ const CASES = {
 };
 
 async function main() {
+  if (LISTING) {
+    console.log(Object.keys(CASES).join('\n'));
+    return;
+  }
   const a = args();
   check(a.site && existsSync(join(a.site, 'index.html')), 'no built page in "' + a.site + '"');
   const names = a.cases.length === 0 || a.cases.includes('all') ? Object.keys(CASES) : a.cases;
