@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // What only the browser gives the SDL 1.2 layer (the platform's part of
-// web/bridge.h): the page's clock, which stands still while the page is
+// sdl12on2/bridge.h): the page's clock, which stands still while the page is
 // hidden, waits and frames that give the browser control (asyncify), the
 // page's title, and the count of frames shown for the page's measurements.
 // SDL2's headers are held to SDL2's own warnings, not to ours.

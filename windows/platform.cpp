@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // What Windows gives the SDL 1.2 layer (the platform's part of
-// web/bridge.h): SDL2's own clock, waits that keep the window answering the
+// sdl12on2/bridge.h): SDL2's own clock, waits that keep the window answering the
 // system, every frame and wait flushing the program's lines, and the
 // window's whole-number scale.
 #include <windows.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// The SDL2 half of the SDL 1.2 layer (what it covers: web/sdl12.h): the
-// work behind web/bridge.h, done with SDL2, SDL2_image and SDL2_ttf, the same
+// The SDL2 half of the SDL 1.2 layer (what it covers: sdl12on2/sdl12.h): the
+// work behind sdl12on2/bridge.h, done with SDL2, SDL2_image and SDL2_ttf, the same
 // on every platform. What differs (the clock, the waits, the window's scale)
 // each platform gives (bridge.h).
 // SDL2's headers are held to SDL2's own warnings, not to ours (clang and GCC

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// The seam between the two halves of the SDL 1.2 layer (web/sdl12.h): the
+// The seam between the two halves of the SDL 1.2 layer (sdl12on2/sdl12.h): the
 // SDL 1.2 half (layer12.cpp) sees only Debian's SDL 1.2 headers, the SDL2
 // half (bridge2.cpp) only SDL2's, and they talk through plain C types. A
 // "surface" here is an SDL2 SDL_Surface, opaque to the 1.2 half. The last
