@@ -27,11 +27,14 @@ add_library(PNG::PNG INTERFACE IMPORTED)
 target_include_directories(PNG::PNG SYSTEM INTERFACE ${QUORVEL_WEB_PREFIX}/include)
 target_link_libraries(PNG::PNG INTERFACE ${lib}/libpng16.a ${lib}/libz.a)
 
-# The SDL 1.2 layer (cmake/sdl12on2.cmake), with the browser's part.
+# The SDL 1.2 layer (cmake/sdl12on2.cmake), with the browser's part: its
+# clock, waits and frames (browser.cpp), and the keys the page's own
+# controls hold (pagekeys.cpp), which join the keyboard's in the layer's key
+# state.
 set(QUORVEL_LAYER_PREFIX ${QUORVEL_WEB_PREFIX})
 set(QUORVEL_LAYER_LIBS quorvel_web_libs)
 set(QUORVEL_LAYER_HEADER ${PROJECT_SOURCE_DIR}/sdl12on2/sdl12.h)
-set(QUORVEL_LAYER_PLATFORM ${PROJECT_SOURCE_DIR}/web/browser.cpp)
+set(QUORVEL_LAYER_PLATFORM ${PROJECT_SOURCE_DIR}/web/browser.cpp ${PROJECT_SOURCE_DIR}/web/pagekeys.cpp)
 set(QUORVEL_LAYER_INCLUDES "")
 include(${CMAKE_CURRENT_LIST_DIR}/sdl12on2.cmake)
 

@@ -63,4 +63,7 @@ void webWaitFrame();           // when the program's loop flips without waiting
 void webPresented();           // after each frame shown
 void webTitle(const char* title);
 int webScale(int w, int h);    // the window's whole-number scale for a w x h screen
+// The keys the platform's own controls hold besides the keyboard (the page's
+// touch controls and gamepads, web/pagekeys.cpp), by SDL2 scancode.
+const uint8_t* webPageKeys(int* count);
 }

@@ -10,7 +10,6 @@
 // down.
 const PICTURE_W = 320;
 const PICTURE_H = 240;
-const LINES_H = 48; // the notice's line and the footer's, 24 px each
 
 const canvas = document.getElementById('canvas');
 const notice = document.getElementById('notice');
@@ -19,13 +18,17 @@ const statusBox = document.getElementById('status');
 // Every line the program prints, for the console and for tests.
 const printed = [];
 
+// The room is the stage's box: the window less the two lines, and less the
+// touch controls' band where they show (web/touch.css).
+const stage = document.getElementById('stage');
 function fit() {
-  const scale = Math.max(1, Math.floor(Math.min(window.innerWidth / PICTURE_W,
-                                                (window.innerHeight - LINES_H) / PICTURE_H)));
+  const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / PICTURE_W,
+                                                stage.clientHeight / PICTURE_H)));
   canvas.style.width = PICTURE_W * scale + 'px';
   canvas.style.height = PICTURE_H * scale + 'px';
 }
 window.addEventListener('resize', fit);
+new ResizeObserver(fit).observe(stage);
 fit();
 
 // Keys the game plays with that a browser would use to scroll the page or
@@ -63,11 +66,17 @@ function ended(status) {
   statusBox.append(line, again);
   document.title = 'Quorvel';
   window.quorvelExit = status;
+  window.dispatchEvent(new CustomEvent('quorvel:exit', {detail: status}));
 }
 
 var Module = {
   canvas: canvas,
-  print: (text) => { printed.push(text); console.log(text); },
+  // Each line also tells the page's controls which screen is on (web/held.js).
+  print: (text) => {
+    printed.push(text);
+    console.log(text);
+    window.dispatchEvent(new CustomEvent('quorvel:line', {detail: text}));
+  },
   printErr: (text) => { console.warn(text); },
   // Files to leave out of the program's data, for tests of a missing asset.
   preRun: [() => {

@@ -83,6 +83,13 @@ void webPresented()
     flushLines();
 }
 
+// Windows has no controls of the program's own besides the keyboard.
+const uint8_t* webPageKeys(int* count)
+{
+    *count = 0;
+    return nullptr;
+}
+
 // SDL2 titles the window itself.
 void webTitle(const char* title)
 {

@@ -40,6 +40,8 @@ const char* const generatedFiles[] = {
     "snd/menu-opt.wav",
     "icons/hicolor/48x48/apps/quorvel.png",
     "icons/hicolor/128x128/apps/quorvel.png",
+    "icons/hicolor/192x192/apps/quorvel.png",
+    "icons/hicolor/512x512/apps/quorvel.png",
 };
 
 // A committed picture, by its path below the source folder.
@@ -346,7 +348,7 @@ TEST(Sounds, LoadIntoTheMixer)
 
 TEST(Icons, AreRoundedSquaresOfTheirSize)
 {
-    for (int size : {48, 128}) {
+    for (int size : {48, 128, 192, 512}) {
         SCOPED_TRACE(size);
         const std::string rel = "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/quorvel.png";
         Picture icon = load(rel);

@@ -20,6 +20,7 @@ import {join, dirname, extname, resolve} from 'node:path';
 import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
+import {deviceCases} from './device_cases.mjs';
 
 const HERE = dirname(fileURLToPath(import.meta.url));
 const ROOT = resolve(HERE, '..', '..');
@@ -82,7 +83,8 @@ function args() {
 // build's screenshots are under /desktop/.
 function serve(site) {
   const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.png': 'image/png', '.wav': 'audio/wav'};
+                 '.png': 'image/png', '.wav': 'audio/wav', '.css': 'text/css',
+                 '.json': 'application/json', '.webmanifest': 'application/manifest+json'};
   const server = createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     let path = decodeURIComponent(url.pathname);
@@ -119,11 +121,12 @@ function chromiumPath() {
 
 // Debian's chromium, headless, with a profile of its own and nothing that
 // reaches out to the network.
-async function launch() {
+async function launch(extraFlags = []) {
   const profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
   const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                  '--disable-background-networking', '--disable-component-update',
-                 '--disable-sync', '--user-data-dir=' + profile, '--window-size=1000,700'];
+                 '--disable-sync', '--user-data-dir=' + profile, '--window-size=1000,700',
+                 ...extraFlags];
   if (process.getuid && process.getuid() === 0)
     flags.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true,
@@ -134,9 +137,13 @@ async function launch() {
 
 // One page of the game, with its output and the audio it plays recorded.
 class Game {
+  // options: without (files left out of the data), device (one of
+  // puppeteer's KnownDevices, emulated from the start), before (a function
+  // put in the page before it loads), url (another address than server's),
+  // flags (more for the browser).
   static async open(server, options = {}) {
     const g = new Game();
-    Object.assign(g, await launch());
+    Object.assign(g, await launch(options.flags));
     g.page = (await g.browser.pages())[0] || await g.browser.newPage();
     g.console = [];
     g.page.on('console', (m) => g.console.push(m.text()));
@@ -144,7 +151,11 @@ class Game {
     await g.page.evaluateOnNewDocument(tapAudio);
     if (options.without)
       await g.page.evaluateOnNewDocument((w) => { window.quorvelWithout = w; }, options.without);
-    g.url = 'http://127.0.0.1:' + server.address().port + '/';
+    if (options.device)
+      await g.page.emulate(puppeteer.KnownDevices[options.device]);
+    if (options.before)
+      await g.page.evaluateOnNewDocument(options.before);
+    g.url = options.url || 'http://127.0.0.1:' + server.address().port + '/';
     g.loadStart = Date.now();
     await g.page.goto(g.url, {waitUntil: 'load'});
     return g;
@@ -826,6 +837,11 @@ const CASES = {
     }
   },
 };
+
+// The cases of the page's own controls: touch, gamepads, full screen,
+// offline play (device_cases.mjs).
+Object.assign(CASES, deviceCases({Game, Failure, check, paddleTop, region, MENU_ENTRY, SHOWING,
+                                  EXITING_MENU, STEP_DEADLINE_MS, PAGE_DEADLINE_MS}));
 
 async function main() {
   if (LISTING) {
