@@ -339,6 +339,20 @@ WINDOWS_DLLS = ["advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcr
                 "version.dll", "winmm.dll"]
 
 
+def player_driver_fails(c):
+    """A sound driver the player named that opens no device is a failure,
+    as the Linux launcher has it: the start-up's lines and status 1, no
+    fallback."""
+    status = c.q.wait_end(20)
+    lines = c.q.lines()
+    expect_equal(status, 1, "exit status")
+    expect_equal((lines[:1], [line.split(": ", 1)[0] for line in lines[1:2]], lines[2:]),
+                 ([MIXER_LINE], ["Mix_OpenAudio error"],
+                  ["Error during sound init.", e2e_test.START_FAILED]), "standard output")
+    if NO_SOUND in c.q.stderr():
+        raise AssertionError("it fell back to no sound: %r" % c.q.stderr())
+
+
 # ---------------------------------------------------------------------------
 # The table.
 
@@ -362,6 +376,9 @@ CASES = {
     "no-sound-device": (no_sound_device,
                         {"env_changes": {"SDL_AUDIODRIVER": None,
                                          "WINEDLLOVERRIDES": "winepulse.drv,winealsa.drv=d"}}),
+    "player-driver-fails": (player_driver_fails,
+                            {"env_changes": {"SDL_AUDIODRIVER": "winmm",
+                                             "WINEDLLOVERRIDES": "winepulse.drv,winealsa.drv=d"}}),
 }
 
 
