@@ -41,14 +41,31 @@ const MEASURE_MS = 3000;           // each measurement of the main thread
 // machine only ever adds to the main thread's busy time.
 const MEASURE_TIMES = 3;
 
-// The lines the desktop program prints (tests/e2e/e2e_test.py).
-const MIXER_LINE = 'Compiled with SDL_mixer version: 1.2.12';
-const SHOWING = 'Showing menu now';
-const EXITING_MENU = 'Exiting menu.';
-const SHUT_DOWN = 'SDL, SDL_mixer, and TTF have been shut down.';
-const EXITING = 'Quorvel is exiting normally.';
-const NO_PNG = 'Unable to load a necessary PNG file.';
-const START_FAILED = 'Some errors occurred during initialization.';
+// The lines the program prints, as the tests name them once
+// (tests/common/program_lines.h, one definition a line; a line of another
+// form is an error). The page's mixer is built against SDL_mixer 1.2.12's
+// header.
+function programLines() {
+  const path = join(ROOT, 'tests', 'common', 'program_lines.h');
+  const lines = {};
+  readFileSync(path, 'utf8').split('\n').forEach((line, i) => {
+    if (!line.startsWith('inline constexpr'))
+      return;
+    const m = /^inline constexpr char (k\w+)\[\] = "([^"\\]*)";$/.exec(line);
+    if (!m)
+      throw new Error(path + ':' + (i + 1) + ': not a line\'s definition as written there: ' + line);
+    lines[m[1]] = m[2];
+  });
+  return lines;
+}
+const LINES = programLines();
+const MIXER_LINE = LINES.kMixerLinePrefix + '1.2.12';
+const SHOWING = LINES.kShowingMenu;
+const EXITING_MENU = LINES.kExitingMenu;
+const SHUT_DOWN = LINES.kShutDown;
+const EXITING = LINES.kExiting;
+const NO_PNG = LINES.kNoPng;
+const START_FAILED = LINES.kStartFailed;
 
 // The screen as the program lays it out.
 const SCREEN_W = 320;
