@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The keys the page's own controls hold (web/held.js: the touch controls,
-// the gamepads), for the layer's key state (web/layer12.cpp): SDL2
+// the gamepads), for the layer's key state (sdl12on2/layer12.cpp): SDL2
 // scancodes, the keyboard's own, so the program sees the same keys whichever
 // way they were pressed. Where there is no page (node), none are held.
 #include <emscripten.h>

@@ -1,88 +1,41 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// The SDL2 half of the web build's layer (what it covers: web/sdl12.h): the
-// work behind web/bridge.h, done with SDL2, SDL2_image and SDL2_ttf, and the
-// page's clock and frames through emscripten.
-// SDL2's headers are held to SDL2's own warnings, not to ours.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wold-style-cast"
+// The SDL2 half of the SDL 1.2 layer (what it covers: sdl12on2/sdl12.h): the
+// work behind sdl12on2/bridge.h, done with SDL2, SDL2_image and SDL2_ttf, the same
+// on every platform. What differs (the clock, the waits, the window's scale)
+// each platform gives (bridge.h).
+// SDL2's headers are held to SDL2's own warnings, not to ours (clang and GCC
+// both read GCC's pragmas).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#pragma clang diagnostic pop
-#include <emscripten.h>
+#pragma GCC diagnostic pop
 
 #include "bridge.h"
 
 namespace {
 SDL_Window* theWindow = nullptr;
+// Where the program draws when the window is scaled: a surface of the
+// program's size in the window surface's format, stretched onto the window
+// by a whole number at each frame (crisp, every game pixel a square of
+// window pixels). Null when the scale is 1 and the program draws on the
+// window's own surface.
+SDL_Surface* canvas = nullptr;
 
-// SDL2 on emscripten gives the browser control inside SDL_Delay and inside
-// each window update, from deep in calls through function pointers. The
-// layer gives it control itself, at the program's own waits and flips
-// (webDelay, webWaitFrame), so the page is linked with asyncify for direct
-// calls only, which keeps the program small and fast.
-struct NoSleepsInsideSDL {
-    NoSleepsInsideSDL() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
-} noSleepsInsideSDL;
+// Shows the program's picture in the window.
+int show()
+{
+    SDL_Surface* win = SDL_GetWindowSurface(theWindow);
+    if (win == nullptr)
+        return -1;
+    if (canvas != nullptr && SDL_BlitScaled(canvas, nullptr, win, nullptr) != 0)
+        return -1;
+    return SDL_UpdateWindowSurface(theWindow);
+}
 } // namespace
 
-// The clock the program reads: milliseconds of the page being shown. While
-// the page is hidden it stands still, so the first frame after it is shown
-// again measures only the time before it was hidden and the time since.
-EM_JS(double, webShownMs, (), {
-    if (!globalThis.quorvelShownMs) {
-        var start = performance.now();
-        var hidden = 0;  // the time the page was hidden, up to `since`
-        var since = -1;  // when the page was last hidden, while it is
-        var note = function() {
-            if (document.hidden && since < 0) {
-                since = performance.now();
-            } else if (!document.hidden && since >= 0) {
-                hidden += performance.now() - since;
-                since = -1;
-            }
-        };
-        if (typeof document !== 'undefined') {
-            document.addEventListener('visibilitychange', note);
-            note();
-        }
-        globalThis.quorvelShownMs = function() {
-            return (since >= 0 ? since : performance.now()) - start - hidden;
-        };
-    }
-    return globalThis.quorvelShownMs();
-});
-
-// Waits for the browser's next frame; where there are no frames (node), or
-// the page is hidden and shows none, a short timer stands in.
-EM_ASYNC_JS(void, webNextFrame, (), {
-    await new Promise(function(resolve) {
-        var done = false;
-        var finish = function() {
-            if (!done) {
-                done = true;
-                resolve();
-            }
-        };
-        if (typeof requestAnimationFrame === 'function')
-            requestAnimationFrame(finish);
-        setTimeout(finish, typeof requestAnimationFrame === 'function' ? 100 : 0);
-    });
-});
-
-// Counts the frames shown, and when the first one was, for the page's
-// measurements.
-EM_JS(void, webShown, (), {
-    if (!Module.quorvelFlips)
-        Module.quorvelFirstFlipMs = performance.now();
-    Module.quorvelFlips = (Module.quorvelFlips || 0) + 1;
-});
-
-EM_JS(void, webTitle, (const char* title), {
-    if (typeof document !== 'undefined')
-        document.title = UTF8ToString(title);
-});
 
 extern "C" {
 
@@ -94,23 +47,37 @@ void webSetError(const char* text)
 void* webVideoMode(int w, int h, int bpp)
 {
     (void)bpp;
+    int scale = webScale(w, h);
     if (theWindow == nullptr) {
         theWindow = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                     w, h, 0);
+                                     w * scale, h * scale, 0);
         if (theWindow == nullptr)
             return nullptr;
     } else {
-        SDL_SetWindowSize(theWindow, w, h);
+        SDL_SetWindowSize(theWindow, w * scale, h * scale);
     }
-    return SDL_GetWindowSurface(theWindow);
+    SDL_Surface* win = SDL_GetWindowSurface(theWindow);
+    if (canvas != nullptr)
+        SDL_FreeSurface(canvas);
+    canvas = nullptr;
+    if (win == nullptr || scale == 1)
+        return win;
+    canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, win->format->BitsPerPixel,
+                                            win->format->format);
+    return canvas;
 }
 
 int webPresent(void* screen)
 {
     (void)screen;
-    int rc = SDL_UpdateWindowSurface(theWindow);
-    webShown();
+    int rc = show();
+    webPresented();
     return rc;
+}
+
+int webRepaint()
+{
+    return theWindow == nullptr ? 0 : show();
 }
 
 void webSetCaption(const char* title)
@@ -238,20 +205,5 @@ void* webRenderSolid(void* font, const char* text, uint8_t r, uint8_t g, uint8_t
     return TTF_RenderText_Solid(static_cast<TTF_Font*>(font), text, fg);
 }
 
-uint32_t webTicks()
-{
-    // SDL's 32-bit tick counter wraps after 49 days, as SDL 1.2's does.
-    return static_cast<uint32_t>(static_cast<uint64_t>(webShownMs()));
-}
-
-void webDelay(uint32_t ms)
-{
-    emscripten_sleep(ms);
-}
-
-void webWaitFrame()
-{
-    webNextFrame();
-}
 
 } // extern "C"
