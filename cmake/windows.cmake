@@ -7,7 +7,7 @@
 # the SDL 1.2 layer's and its own), and linked with the layer, the Windows
 # platform layer (windows/) and the SDL2 libraries web/chain.sh built for
 # win64 below QUORVEL_WIN64_PREFIX. Gives QUORVEL_MEDIA_LIBS, as the
-# desktop's pkg-config does.
+# desktop's pkg-config does, and PNG::PNG for the test fixtures.
 
 set(QUORVEL_WIN64_PREFIX "" CACHE PATH "The prefix of the Windows libraries (web/chain.sh ... win64)")
 if(NOT EXISTS "${QUORVEL_WIN64_PREFIX}/lib/libSDL2.a")
@@ -25,6 +25,10 @@ add_library(quorvel_win_libs INTERFACE)
 target_link_libraries(quorvel_win_libs INTERFACE ${lib}/libSDL2_mixer.a ${lib}/libSDL2_ttf.a
   ${lib}/libSDL2_image.a ${lib}/libfreetype.a ${lib}/libpng16.a ${lib}/libz.a ${lib}/libSDL2.a
   m user32 gdi32 winmm imm32 ole32 oleaut32 version uuid advapi32 setupapi shell32 dinput8)
+# libpng, for the test fixtures.
+add_library(PNG::PNG INTERFACE IMPORTED)
+target_include_directories(PNG::PNG SYSTEM INTERFACE ${QUORVEL_WIN64_PREFIX}/include)
+target_link_libraries(PNG::PNG INTERFACE ${lib}/libpng16.a ${lib}/libz.a)
 
 # The SDL 1.2 layer (cmake/sdl12on2.cmake), with the Windows platform's
 # part; SDL 1.2 callers see the platform's header first, and a stand-in for

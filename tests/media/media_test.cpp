@@ -29,6 +29,7 @@
 #include "sdl_flavour.h"
 #include "sound.h"
 #include "startup.h"
+#include "program_lines.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST(StartUp, QuitGameClosesMixerThenSdlThenFontLibraryAndSaysSoOnce)
     });
     EXPECT_EQ(r.lines, (std::vector<std::string>{"call: Mix_CloseAudio", "call: SDL_Quit",
                                                  "call: TTF_Quit",
-                                                 "SDL, SDL_mixer, and TTF have been shut down."}))
+                                                 kShutDown}))
         << "what quitGame printed, with the shutdown calls as they were made";
 }
 

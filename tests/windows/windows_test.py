@@ -13,6 +13,8 @@ its log file, its sound fallback, its scale and its working folder.
 Taken from the environment (CTest sets them), besides those of e2e_test.py:
     QUORVEL_WINDOWS_DIR    the unpacked zip: quorvel.exe, img/, snd/
     QUORVEL_VERSION        the program's version
+    QUORVEL_WINDOWS_SESSION  the recorded session built for Windows
+                           (tests/windows/session/session_tests.exe)
 """
 
 import os
@@ -37,6 +39,7 @@ VERSION = os.environ.get("QUORVEL_VERSION", "?")
 SHOTS = os.environ.get("QUORVEL_SHOTS", "windows-shots")
 NO_SOUND = "No sound device: playing without sound."
 PRESS_S = 4  # a menu key held this long has been seen, on a busy machine
+SESSION_S = 120  # the recorded session under wine ends within this
 QUIT_LINES = [MIXER_LINE, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING]
 
 _wine = None
@@ -353,6 +356,31 @@ def player_driver_fails(c):
         raise AssertionError("it fell back to no sound: %r" % c.q.stderr())
 
 
+def session_trace():
+    """The recorded session, built by mingw-w64 with the harness's clock,
+    keys and doubles (tests/windows/session), run under wine: its trace is
+    the committed one, flip for flip. A console program, without a display
+    (the harness's video driver is SDL's dummy one)."""
+    session = os.environ.get("QUORVEL_WINDOWS_SESSION", "")
+    if not os.path.exists(session):
+        raise AssertionError("QUORVEL_WINDOWS_SESSION names no program: %r" % session)
+    env = wine().env(blackbox.program_env(None, {"SDL_VIDEODRIVER": None,
+                                                 "SDL_AUDIODRIVER": None}))
+    folder = tempfile.mkdtemp(prefix="quorvel-windows-session-")
+    try:
+        proc = subprocess.run(wine().argv(session, ["--gtest_filter=Session.*"]), env=env,
+                              cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              stdin=subprocess.DEVNULL, timeout=SESSION_S)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+        wine().stop()
+    out = proc.stdout.decode("utf-8", "replace")
+    print(out[-3000:])
+    expect_equal(proc.returncode, 0, "the session's exit status")
+    if "[  PASSED  ] 1 test." not in out:
+        raise AssertionError("the session did not pass its one test")
+
+
 # ---------------------------------------------------------------------------
 # The table.
 
@@ -376,6 +404,8 @@ CASES = {
     "no-sound-device": (no_sound_device,
                         {"env_changes": {"SDL_AUDIODRIVER": None,
                                          "WINEDLLOVERRIDES": "winepulse.drv,winealsa.drv=d"}}),
+    # No program of the zip's: the session is a program of its own.
+    "session-trace": (session_trace, None),
     "player-driver-fails": (player_driver_fails,
                             {"env_changes": {"SDL_AUDIODRIVER": "winmm",
                                              "WINEDLLOVERRIDES": "winepulse.drv,winealsa.drv=d"}}),
@@ -392,6 +422,10 @@ def main(argv):
         return 2
     name = argv[1]
     body, kw = CASES[name]
+    if kw is None:
+        body()
+        print("passed: " + name)
+        return 0
     kw = {k: (v() if callable(v) else v) for k, v in kw.items()}
     cwd = kw.get("cwd")
 
