@@ -14,7 +14,9 @@ Taken from the environment (CTest sets them), besides those of e2e_test.py:
     QUORVEL_WINDOWS_DIR    the unpacked zip: quorvel.exe, img/, snd/
     QUORVEL_VERSION        the program's version
     QUORVEL_WINDOWS_SESSION  the recorded session built for Windows
-                           (tests/windows/session/session_tests.exe)
+                           (tests/windows/mingw/session_tests.exe)
+    QUORVEL_WINDOWS_PROBE  the probe of whether a window answers
+                           (tests/windows/mingw/window_probe.exe)
 """
 
 import os
@@ -40,6 +42,10 @@ SHOTS = os.environ.get("QUORVEL_SHOTS", "windows-shots")
 NO_SOUND = "No sound device: playing without sound."
 PRESS_S = 4  # a menu key held this long has been seen, on a busy machine
 SESSION_S = 120  # the recorded session under wine ends within this
+# The end screen's hold is 5 s: the probe asks through 3 s of it, each
+# message to be answered within ANSWER_MS (Windows waits 5 s).
+PROBE_S = 3
+ANSWER_MS = 1000
 QUIT_LINES = [MIXER_LINE, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING]
 
 _wine = None
@@ -160,10 +166,19 @@ def keys(c):
 
 def whole_game(c):
     """A game left alone reaches the end screen, which shows in the frames
-    taken during its hold, then the menu again."""
+    taken during its hold, then the menu again. Through the hold the window
+    answers the system (a message sent to it is handled within
+    ANSWER_MS), so Windows never calls it "Not Responding"."""
+    probe = os.environ.get("QUORVEL_WINDOWS_PROBE", "")
+    if not os.path.exists(probe):
+        raise AssertionError("QUORVEL_WINDOWS_PROBE names no program: %r" % probe)
     c.first_menu()
     e2e_test.start_game(c, "game-start")
     winner, seen = c.q.wait_end_screen(pics, e2e_test.GAME_BOUND_S, c.shot("end-screen"))
+    asking = subprocess.Popen(
+        wine().argv(probe, ["Quorvel", str(PROBE_S), "100", str(ANSWER_MS)]),
+        env=wine().env(blackbox.program_env(c.xvfb)), stdout=subprocess.PIPE,
+        stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
     expected = e2e.end_screen(pics, winner)
     # Frames taken through the hold, until the menu is back: each shows the
     # end screen or, at the hold's end, the menu.
@@ -185,6 +200,12 @@ def whole_game(c):
           % (("left", "right")[winner], shown, time.monotonic() - seen))
     if shown < 3:
         raise AssertionError("only %d frames of the hold showed the end screen" % shown)
+    answers = asking.communicate(timeout=PROBE_S + 60)[0].decode("utf-8", "replace").strip()
+    print("the window during the hold: " + answers)
+    words = answers.split()
+    if len(words) != 6 or words[0] != "asked" or int(words[1]) < 5 or words[1] != words[3]:
+        raise AssertionError("the window did not answer every message during the hold: "
+                             + answers)
     c.quit_from_menu()
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
 
@@ -358,7 +379,7 @@ def player_driver_fails(c):
 
 def session_trace():
     """The recorded session, built by mingw-w64 with the harness's clock,
-    keys and doubles (tests/windows/session), run under wine: its trace is
+    keys and doubles (tests/windows/mingw), run under wine: its trace is
     the committed one, flip for flip. A console program, without a display
     (the harness's video driver is SDL's dummy one)."""
     session = os.environ.get("QUORVEL_WINDOWS_SESSION", "")
