@@ -248,6 +248,7 @@ def no_sound_device(c):
 # sides, a sound in the centre.
 AUDIO_BLOCK = 256
 AUDIO_HEARD = 1000  # a sample this far from silence is a sound
+FOLLOW_SLACK = 8    # rows the paddle's middle may be off the ball's
 AUDIO_FILE = os.path.join(tempfile.gettempdir(), "quorvel-windows-audio-%d.raw" % os.getpid())
 
 
@@ -268,11 +269,36 @@ def audio_blocks(path, start=0):
     return out
 
 
+def ball_finder():
+    """A function of a screenshot and the window's origin that gives the row
+    of the ball (style 0) between the paddles, or None: it looks for a
+    colour of the ball that the court has not."""
+    sheet = pics["game-sprites.png"]
+    court = pics["game.png"]
+    court_colours = {court.rgb(x, y) for y in range(court.height) for x in range(court.width)}
+    bx, by, bw, bh = e2e.ball_clip(0)
+    marks = [(x, y) for y in range(bh) for x in range(bw)
+             if sheet.alpha(bx + x, by + y) == 255 and sheet.rgb(bx + x, by + y) not in court_colours]
+    if not marks:
+        raise AssertionError("the ball has no colour the court has not")
+    mx, my = marks[len(marks) // 2]
+    mark = sheet.rgb(bx + mx, by + my)
+
+    def find(shot, origin):
+        ox, oy = origin
+        for y in range(e2e.SCORES_AREA[3], 240, 2):
+            for x in range(e2e.PADDLE_X[0] + 12, e2e.PADDLE_X[1] - 1, 2):
+                if shot.rgb(ox + x, oy + y) == mark:
+                    return y - my + bh // 2
+        return None
+    return find
+
+
 def audio_left_right(c):
     """The menu's move sound in the centre; in a game a left paddle's hit
-    on the left only and a right paddle's on the right only. The left
-    paddle stands still, so a game may end before it hits the ball: then
-    another starts."""
+    on the left only and a right paddle's on the right only. The left paddle
+    follows the ball, held up or down by the test from what the screen
+    shows; when the computer wins all the same, another game starts."""
     c.first_menu()
     c.menu(1, "menu-down", timeout=10, hold="Down")
     c.q.wait_for(lambda: any(b[2] for b in audio_blocks(AUDIO_FILE)), 20)
@@ -287,14 +313,36 @@ def audio_left_right(c):
         blocks = audio_blocks(AUDIO_FILE, moved)
         return any(b[0] for b in blocks) and any(b[1] for b in blocks)
     heard.__doc__ = "a hit on the left only and one on the right only"
+    find_ball = ball_finder()
+    held = None
+    path = c.shot("following")
     while not heard():
         if time.monotonic() > end:
             raise AssertionError("no hit on each side alone within %d s of %d games"
                                  % (e2e_test.GAME_BOUND_S, games))
         if c.q.lines().count(SHOWING) > c.q.lines().count(EXITING_MENU):
+            if held:
+                c.q.key_up(held)
+                held = None
             c.q.wait_line_count(EXITING_MENU, games + 1, 20, hold="Return")
             games += 1
-        time.sleep(0.5)
+            continue
+        shot = c.q.screenshot(path)
+        ball = find_ball(shot, c.q.origin)
+        top = e2e.find_paddle_y(shot, pics, 0, c.q.origin)
+        want = None
+        if ball is not None and top is not None:
+            middle = top + e2e.PADDLES[0][3] // 2
+            want = "Up" if ball < middle - FOLLOW_SLACK else (
+                "Down" if ball > middle + FOLLOW_SLACK else None)
+        if want != held:
+            if held:
+                c.q.key_up(held)
+            if want:
+                c.q.key_down(want)
+            held = want
+    if held:
+        c.q.key_up(held)
     print("both sides heard in game %d" % games)
     c.q.stop()
 
