@@ -7,7 +7,7 @@
 # SDL2_ttf and SDL2_mixer. Each is static, optimised for size, and has only
 # what the game uses: PNG, WAV, TrueType. SDL2_image also reads BMP, through
 # SDL2's own reader, because the game tests' fixture pictures are BMP files
-# (web/trace.sh). Everything is installed below PREFIX. TARGET is what they
+# (tests/web/node). Everything is installed below PREFIX. TARGET is what they
 # are built for:
 #
 #   web    with emcc, for the page (tools/web); SDL2 without threads

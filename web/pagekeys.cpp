@@ -20,7 +20,8 @@ uint8_t pageKeys[kPageKeyCount];
 // for it, so a pad's state is as fresh as the keyboard's.
 EM_JS(void, webAskPage, (uint8_t* keys, int count), {
     HEAPU8.fill(0, keys, keys + count);
-    var held = typeof Module.quorvelHeld === 'function' ? Module.quorvelHeld() : [];
+    var ask = globalThis.quorvelHeld;
+    var held = typeof ask === 'function' ? ask() : [];
     for (var i = 0; i < held.length; ++i)
         if (held[i] >= 0 && held[i] < count)
             HEAPU8[keys + held[i]] = 1;

@@ -94,7 +94,7 @@ async function siteCopy(site) {
     rmSync(dir, {recursive: true, force: true});
   };
   // Makes the copy another build, called mark: its page and page.js say
-  // so, and build.json names it (as web/build.sh does, by a new name).
+  // so, and build.json names it (as web/build_list.py does, by a new name).
   s.rebuild = (mark) => {
     const edit = (f, fn) => writeFileSync(join(dir, f), fn(readFileSync(join(dir, f), 'utf8')));
     edit('index.html', (t) => t.replace(/<meta name="quorvel-mark"[^>]*>\n|<\/head>/,
@@ -243,7 +243,7 @@ export function deviceCases(h) {
 
       // Ball style holds Tab while touched.
       await touchHold(g, 'Ball style', 'Tab held', () => g.page.evaluate(
-          (tab) => Module.quorvelHeld().includes(tab), KEY.Tab));
+          (tab) => window.quorvelHeld().includes(tab), KEY.Tab));
 
       await tap(g, 'Down');
       await g.until('the highlight on the second entry', () => highlightOn(g, 1));
@@ -418,7 +418,7 @@ export function deviceCases(h) {
         await g.menuShown(3);
         // X cycles the ball style: it holds Tab.
         await padHold(g, 0, {buttons: [PAD.X]}, 'Tab held', () => g.page.evaluate(
-            (tab) => Module.quorvelHeld().includes(tab), KEY.Tab));
+            (tab) => window.quorvelHeld().includes(tab), KEY.Tab));
       } finally {
         await g.close();
       }
@@ -469,8 +469,6 @@ export function deviceCases(h) {
     },
 
     // One visit, then the network gone: a reload shows the menu and plays.
-    // Where there are no service workers (http:// on another host), the
-    // page plays from the network as before.
     async 'offline'(server, report, site) {
       const s = await siteCopy(site);
       try {
@@ -492,11 +490,22 @@ export function deviceCases(h) {
         } finally {
           await g.close();
         }
-        s.down = false;
-        const port = s.server.address().port;
-        const elsewhere = 'http://quorvel.test:' + port + '/';
+      } finally {
+        s.close();
+      }
+    },
+
+    // Where there are no service workers (http:// on another host), the
+    // page plays from the network as before.
+    async 'no-worker'(server, report, site) {
+      const s = await siteCopy(site);
+      try {
+        const elsewhere = 'http://quorvel.test:' + s.server.address().port + '/';
+        // Another name for 127.0.0.1: chromium's resolver rules, Firefox's
+        // local domains.
         const g2 = await Game.open(server, {url: elsewhere,
-                                            flags: ['--host-resolver-rules=MAP quorvel.test 127.0.0.1']});
+            flags: ['--host-resolver-rules=MAP quorvel.test 127.0.0.1'],
+            prefs: {'network.dns.localDomains': 'quorvel.test'}});
         try {
           await g2.menuShown();
           const none = await g2.page.evaluate(() => ({secure: window.isSecureContext,
