@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: Zlib
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
 # Builds the game for the web against the libraries of web/chain.sh and puts
-# the page together in BUILD/site: index.html and page.js (web/), the
-# program (index.js, index.wasm), its data (index.data: img/ and snd/) and
-# the licence notice (licences.html).
+# the page together in BUILD/site (web/site.py): index.html with the page's
+# scripts (web/), the program (index.HASH.js, index.HASH.wasm), its data
+# (index.HASH.data: img/ and snd/), the icon and the licence notice
+# (licences.html).
 #
 #   web/build.sh PREFIX VERSIONS BUILD JOBS
 #
@@ -51,16 +52,31 @@ MAKE
 # is our own and emcc writes the JavaScript only. Asyncify lets the program's
 # waits and flips give the browser control; it only has to follow direct
 # calls, because the layer does all the giving (web/bridge2.cpp). The link
-# optimises for size.
+# optimises for size. The data is img/ and snd/, less the font's licence
+# text (the licence notice has it).
 L=$prefix/lib
-em++ -Os "$obj"/init.o "$obj"/randgen.o "$obj"/collide.o "$obj"/player.o "$obj"/ball.o \
+link=$build/link
+mkdir -p "$link"
+set -- "$obj"/init.o "$obj"/randgen.o "$obj"/collide.o "$obj"/player.o "$obj"/ball.o \
     "$obj"/sound.o "$obj"/menu.o "$obj"/game.o "$obj"/main.o "$obj"/entry.o "$obj"/layer12.o \
     "$obj"/bridge2.o \
     "$L/libSDL2_mixer.a" "$L/libSDL2_ttf.a" "$L/libSDL2_image.a" "$L/libfreetype.a" \
     "$L/libpng16.a" "$L/libz.a" "$L/libSDL2.a" \
-    -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web \
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$autoResumeAudioContext','\$dynCall']" \
-    --preload-file "$root/img@img" --preload-file "$root/snd@snd" \
-    -o "$site/index.js"
-cp "$root/web/index.html" "$root/web/page.js" "$site/"
-/usr/bin/python3 "$root/web/notices.py" "$prefix/licences" "$versions" "$root" >"$site/licences.html"
+    -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "$layer_imports" -sALLOW_MEMORY_GROWTH=1 \
+    -sEXIT_RUNTIME=1 -sENVIRONMENT=web \
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$autoResumeAudioContext','\$dynCall',$layer_funcs]" \
+    --preload-file "$root/img@img" --exclude-file "*LICENSE*" --preload-file "$root/snd@snd"
+# It runs again only when an object, a library, a file of the data or the
+# command changed.
+stamp=$( { printf '%s\n' "$@"; sha256sum "$obj"/*.o "$L"/*.a "$root"/img/* "$root"/snd/*; } |
+    sha256sum | cut -c1-32)
+if [ ! -f "$link/index.js" ] || [ "$(cat "$link/stamp" 2>/dev/null)" != "$stamp" ]; then
+    rm -f "$link/stamp"
+    em++ -Os "$@" -o "$link/index.js"
+    echo "$stamp" >"$link/stamp"
+fi
+# The page: its own files, the program's under names that carry their
+# content's hash, the icon, the licence notice, and a compressed copy of
+# each (web/site.py).
+/usr/bin/python3 "$root/web/notices.py" "$prefix/licences" "$versions" "$root" >"$link/licences.html"
+/usr/bin/python3 "$root/web/site.py" "$link" "$site" "$root"

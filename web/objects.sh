@@ -11,3 +11,9 @@ make_objects() {
     rm -f "$1/Makefile.new"
     make -s -C "$1" -j"$2"
 }
+
+# What the layer's JavaScript (web/bridge2.cpp) needs at the link: its wait
+# for the browser's next frame is one where the program sleeps, and it
+# resumes the program with the runtime's own helpers.
+layer_imports="-sASYNCIFY_IMPORTS=['webNextFrame']"
+layer_funcs="'\$callUserCallback','\$runtimeKeepalivePush','\$runtimeKeepalivePop'"

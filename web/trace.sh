@@ -76,15 +76,15 @@ done
 game=$build/obj
 L=$prefix/lib
 libs="$L/libSDL2_mixer.a $L/libSDL2_ttf.a $L/libSDL2_image.a $L/libfreetype.a $L/libpng16.a $L/libz.a $L/libSDL2.a"
-node="-sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0"
+node="-sASYNCIFY $layer_imports -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0"
 # shellcheck disable=SC2086
 em++ -O2 "$obj"/blit_cases.o "$game"/layer12.o "$game"/bridge2.o "$game"/entry.o $libs $node \
-    --pre-js "$root/web/node-audio.js" -o "$obj/blit_cases.js"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$layer_funcs]" --pre-js "$root/web/node-audio.js" -o "$obj/blit_cases.js"
 tests=$(for t in doubles startup child reap files fixtures pixels support session_test trace gtest-all; do
     echo "$obj/$t.o"; done)
 # shellcheck disable=SC2086
 em++ -O2 $tests "$game"/init.o "$game"/randgen.o "$game"/collide.o "$game"/player.o \
     "$game"/ball.o "$game"/sound.o "$game"/menu.o "$game"/game.o "$game"/layer12.o \
     "$game"/bridge2.o "$game"/entry.o $libs $wraps $node -lnodefs.js \
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$dynCall']" --pre-js "$root/web/node-audio.js" \
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$dynCall',$layer_funcs]" --pre-js "$root/web/node-audio.js" \
     -o "$obj/session_tests.js"
