@@ -198,15 +198,17 @@ def _end_group(proc):
 
 class Xvfb:
     """An X server on a display number it picks itself (-displayfd), so any
-    number of tests can start one at once; 640x480, 24 bits. Without key
+    number of tests can start one at once; 640x480 (or `size`, "WxH"), 24
+    bits. Without key
     repeat (-r): a key held down is one press and one release however long
     it is held, where a repeat could reach a program too slow to see it
     for one, on a busy machine."""
 
-    def __init__(self):
+    def __init__(self, size="640x480"):
         read_end, write_end = os.pipe()
+        self.size = tuple(int(v) for v in size.split("x"))
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24",
              "-noreset", "-nolisten", "tcp", "-r"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=_die_with_parent)
@@ -240,6 +242,27 @@ class Xvfb:
             raise AssertionError("%s on %s: status %d, %s" % (
                 " ".join(args), self.name, proc.returncode, proc.stderr.decode()[-500:]))
         return proc.stdout.decode()
+
+    def windows(self, name):
+        """Every window titled `name` exactly: (id, class, width, height)."""
+        found = []
+        ids = subprocess.run(["xdotool", "search", "--name", "^%s$" % name], env=self.env(),
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             text=True).stdout.split()
+        for wid in ids:
+            # A window may go between the search and this look at it.
+            look = subprocess.run(["xprop", "-id", wid, "WM_CLASS"], env=self.env(),
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            size = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid],
+                                  env=self.env(), stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True)
+            if look.returncode != 0 or size.returncode != 0:
+                continue
+            geometry = dict(line.split("=", 1) for line in size.stdout.split())
+            classes = look.stdout.split("=", 1)[-1].replace('"', "").split(",")
+            found.append((wid, classes[-1].strip(), int(geometry["WIDTH"]),
+                          int(geometry["HEIGHT"])))
+        return found
 
     def stop(self):
         _end_group(self.proc)
@@ -404,6 +427,32 @@ class Program:
     def window_picture(self, path):
         """The program's window alone, as a picture file for people to look at."""
         self.xvfb.run("import", "-window", self.window, path)
+
+    def window_screenshot(self, path):
+        """The program's window alone (found by wait_window), kept at `path`;
+        returned as an Image."""
+        self.xvfb.run("import", "-window", self.window, "-define", "png:compression-filter=0",
+                      "-define", "png:compression-level=1", "PNG24:" + path)
+        return read_png(path)
+
+    def children(self):
+        """The processes the program (a launcher) started and that still run:
+        (pid, argument list) for each."""
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                if parent != self.pid:
+                    continue
+                with open("/proc/%s/cmdline" % entry, "rb") as f:
+                    argv = f.read().decode("utf-8", "replace").split("\0")[:-1]
+            except (OSError, ValueError, IndexError):
+                continue  # gone meanwhile
+            found.append((int(entry), argv))
+        return found
 
     def cpu_ticks(self):
         """User plus system time so far, in clock ticks."""

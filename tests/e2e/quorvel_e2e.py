@@ -189,6 +189,36 @@ def mismatches(shot, expected, origin=(0, 0), enough=None):
     return wrong, first
 
 
+def scaled_mismatches(shot, expected, scale, enough=None):
+    """As mismatches, for a window picture `shot` that should be the screen
+    enlarged `scale` times: each expected pixel a scale-by-scale block of
+    its exact colour (within its tolerance), so that sampling the window down
+    gives the 1x picture pixel for pixel and no block is blurred."""
+    if (shot.width, shot.height) != (320 * scale, 240 * scale):
+        return len(expected), "the picture is %dx%d, not %dx%d" % (
+            shot.width, shot.height, 320 * scale, 240 * scale)
+    wrong = 0
+    first = None
+    for (x, y, want, tol) in expected:
+        for j in range(scale):
+            row = shot.rows[y * scale + j]
+            for i in range(scale):
+                k = (x * scale + i) * shot.channels
+                got = tuple(row[k:k + 3])
+                if got != want and (tol == 0 or max(abs(a - b) for a, b in zip(got, want)) > tol):
+                    wrong += 1
+                    if first is None:
+                        first = "(%d,%d) of the block of (%d,%d) want %s got %s" % (
+                            x * scale + i, y * scale + j, x, y, want, got)
+                    break
+            else:
+                continue
+            break
+        if wrong == enough:
+            break
+    return wrong, first
+
+
 def shows(shot, expected, origin=(0, 0), allowed=0):
     return mismatches(shot, expected, origin, enough=allowed + 1)[0] <= allowed
 
@@ -223,6 +253,20 @@ class Quorvel(blackbox.Program):
             shot = blackbox.read_png(path) if os.path.exists(path) else None
             detail = mismatches(shot, expected, self.origin) if shot else "no screenshot"
             raise AssertionError("%s; last screenshot %s: %s wrong" % (e, path, detail))
+
+    def wait_scaled_screen(self, expected, scale, timeout, path):
+        """Takes pictures of the window (found by wait_window) into `path`
+        until one is `expected` enlarged `scale` times, block for block."""
+        def showing():
+            shot = self.window_screenshot(path)
+            return shot if scaled_mismatches(shot, expected, scale, enough=1)[0] == 0 else None
+        showing.__doc__ = "the screen of %s, %d times as large" % (os.path.basename(path), scale)
+        try:
+            return self.wait_for(showing, timeout, step=0.2)
+        except AssertionError as e:
+            shot = blackbox.read_png(path) if os.path.exists(path) else None
+            detail = scaled_mismatches(shot, expected, scale) if shot else "no picture"
+            raise AssertionError("%s; last picture %s: %s wrong" % (e, path, detail))
 
     def wait_end_screen(self, pics, timeout, path):
         """Waits for the game-over screen of either side; returns the winner

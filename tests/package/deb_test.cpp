@@ -166,6 +166,25 @@ TEST_F(DebPackage, DependsOnTheLibrariesTheProgramLinksAndOnFontsPc)
                                 "libsdl-ttf2.0-0", "libsdl-mixer1.2"})
         EXPECT_TRUE(names.count(library)) << library << " missing from " << field("Depends");
     EXPECT_TRUE(names.count("fonts-pc")) << field("Depends");
+    // The launcher's window scale (xprop, xdpyinfo) and its dialog (xmessage).
+    EXPECT_TRUE(names.count("x11-utils")) << field("Depends");
+    EXPECT_EQ(field("Suggests"), "zenity | kdialog");
+}
+
+TEST_F(DebPackage, RecommendsTheScalingSdl12WhereTheLinkedOneCannotScale)
+{
+    // The SDL 1.2 the program links, as dpkg-shlibdeps saw it: classic SDL
+    // 1.2.15 has no window scaling, sdl12-compat names its setting.
+    RunOptions plain;
+    plain.env["LD_LIBRARY_PATH"] = "";
+    std::string ldd = run({"ldd", (paths::usrRoot / "usr/lib/games/quorvel/quorvel").string()},
+                          plain).out;
+    auto at = ldd.find("libSDL-1.2.so.0 => ");
+    ASSERT_NE(at, std::string::npos) << "ldd names no libSDL-1.2.so.0:\n" << ldd;
+    std::string path = ldd.substr(at + 19, ldd.find(' ', at + 19) - at - 19);
+    bool scales = readFile(path).find("SDL12COMPAT_WINDOW_SCALING") != std::string::npos;
+    EXPECT_EQ(field("Recommends"), scales ? "" : "libsdl1.2-compat")
+        << "the linked SDL 1.2 " << path << (scales ? " scales" : " cannot scale");
 }
 
 TEST_F(DebPackage, EveryDependencyIsMetOnThisMachine)

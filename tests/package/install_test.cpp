@@ -95,6 +95,7 @@ TEST(InstalledTree, PutsEachFileWhereDebiansGamesGoWithItsMode)
     const Case cases[] = {
         {"games/quorvel", 0755},
         {"lib/games/quorvel/quorvel", 0755},
+        {"lib/games/quorvel/start", 0755},
         {"lib/games/quorvel/game.o", 0644},
         {"lib/games/quorvel/main.o", 0644},
         {"share/games/quorvel/img/hyperfont.ttf", 0644},
@@ -172,16 +173,25 @@ TEST(InstalledTree, ObjectModulesAreTheBuildsRelocatableObjects)
 
 TEST(InstalledTree, LauncherIsOneShScriptForEveryPrefixAndNamesNoFolder)
 {
-    std::string usr = readFile(paths::tree("/usr") / "games/quorvel");
-    std::string local = readFile(paths::tree("/usr/local") / "games/quorvel");
-    EXPECT_EQ(bytesDifference(usr, local), "") << "the /usr launcher against the /usr/local one";
-    EXPECT_EQ(usr.rfind("#!/bin/sh\n", 0), 0u) << "the launcher's first line: " << usr.substr(0, usr.find('\n'));
-    EXPECT_EQ(usr.find(paths::installs.string()), std::string::npos)
-        << "the launcher names the staging folder " << paths::installs << ":\n" << usr;
-    EXPECT_EQ(usr.find("/usr"), std::string::npos) << "the launcher names /usr:\n" << usr;
-    EXPECT_NE(usr.find("exec "), std::string::npos) << "the launcher does not exec the program:\n" << usr;
-    RunResult syntax = run({"sh", "-n", (paths::tree("/usr") / "games/quorvel").string()});
-    EXPECT_EQ(syntax.status, 0) << "sh -n of the launcher: " << syntax.err;
+    // The command, and the script it hands the start to, which tools/play
+    // runs from the source tree.
+    for (const char* name : {"games/quorvel", "lib/games/quorvel/start"}) {
+        SCOPED_TRACE(name);
+        std::string usr = readFile(paths::tree("/usr") / name);
+        std::string local = readFile(paths::tree("/usr/local") / name);
+        EXPECT_EQ(bytesDifference(usr, local), "") << "the /usr " << name << " against the /usr/local one";
+        EXPECT_EQ(usr.rfind("#!/bin/sh\n", 0), 0u) << "the first line: " << usr.substr(0, usr.find('\n'));
+        EXPECT_EQ(usr.find(paths::installs.string()), std::string::npos)
+            << name << " names the staging folder " << paths::installs << ":\n" << usr;
+        EXPECT_EQ(usr.find("/usr"), std::string::npos) << name << " names /usr:\n" << usr;
+        EXPECT_NE(usr.find("exec "), std::string::npos) << name << " does not exec the program:\n" << usr;
+        RunResult syntax = run({"sh", "-n", (paths::tree("/usr") / name).string()});
+        EXPECT_EQ(syntax.status, 0) << "sh -n of " << name << ": " << syntax.err;
+    }
+    EXPECT_EQ(fileDifference(paths::tree("/usr") / "lib/games/quorvel/start",
+                             paths::source / "packaging/start.sh"),
+              "")
+        << "the installed start script against the one tools/play runs";
 }
 
 TEST(InstalledTree, DesktopEntryValidatesAndStartsThePrefixsLauncher)
@@ -197,7 +207,7 @@ TEST(InstalledTree, DesktopEntryValidatesAndStartsThePrefixsLauncher)
         std::string text = readFile(path);
         const std::pair<std::string, std::string> keys[] = {
             {"Type", "Application"},
-            {"Exec", prefix + "/games/quorvel"},
+            {"Exec", prefix + "/games/quorvel --from-desktop"},
             {"TryExec", prefix + "/games/quorvel"},
             {"Categories", "Game;ArcadeGame;"},
             {"Icon", "quorvel"},

@@ -5,8 +5,12 @@
 that is neither the data folder nor the installed tree, in an X server of its
 own: the menu shows the installed pictures, Up moves its highlight to the
 quit entry, and Return there ends the program with status 0 and its two
-normal closing lines. Started, driven and watched as the end-to-end tests
-do it (tests/e2e/quorvel_e2e.py, tests/common/blackbox.py).
+normal closing lines. Then what the launcher adds (lib/games/quorvel/start):
+the window scaled to fit the screen or the work area, pixel for pixel; a
+second start without sound when no sound device opens; a dialog with the
+program's lines when a start from the desktop fails, and none otherwise.
+Started, driven and watched as the end-to-end tests do it
+(tests/e2e/quorvel_e2e.py, tests/common/blackbox.py).
 
     launch_test.py CASE       runs one case (CTest runs each as a test of its own)
     launch_test.py --list     names every case
@@ -18,7 +22,9 @@ Taken from the environment (CTest sets them):
 
 import glob
 import os
+import shlex
 import shutil
+import signal
 import sys
 import tempfile
 
@@ -44,15 +50,23 @@ def tree(prefix):
     return os.path.join(destdir(prefix), prefix.lstrip("/"))
 
 
-def desktop_exec(prefix):
-    """The command of the prefix's one desktop entry, below its DESTDIR."""
+def desktop_exec(prefix, root=None):
+    """The command of the prefix's one desktop entry as a list, with the
+    launcher's path below its DESTDIR (or below `root`, a copy of it)."""
     entries = glob.glob(os.path.join(tree(prefix), "share", "applications", "*.desktop"))
     if len(entries) != 1:
         raise AssertionError("%d desktop entries in %s, not one" % (len(entries), tree(prefix)))
     with open(entries[0]) as f:
         for line in f:
             if line.startswith("Exec="):
-                return os.path.join(destdir(prefix), line[5:].strip().lstrip("/"))
+                argv = shlex.split(line[5:].strip())
+                launcher = prefix + "/games/quorvel"
+                if launcher not in argv:
+                    raise AssertionError("%s: Exec=%s does not start %s"
+                                         % (entries[0], line[5:].strip(), launcher))
+                i = argv.index(launcher)
+                argv[i] = os.path.join(root or destdir(prefix), launcher.lstrip("/"))
+                return argv
     raise AssertionError("%s has no Exec= line" % entries[0])
 
 
@@ -61,51 +75,307 @@ def desktop_command(prefix, folder):
 
 
 def by_name_in_path(prefix, folder):
-    return "quorvel", {"PATH": os.path.join(tree(prefix), "games") + ":" + os.environ["PATH"]}
+    return ["quorvel"], {"PATH": os.path.join(tree(prefix), "games") + ":" + os.environ["PATH"]}
 
 
 def link_in_another_folder(prefix, folder):
     os.symlink(os.path.join(tree(prefix), "games", "quorvel"), os.path.join(folder, "quorvel"))
-    return "./quorvel", None
+    return ["./quorvel"], None
 
 
 # Each case: the prefix installed, and how the command is found.
-CASES = {
+STARTS = {
     "desktop-command": ("/usr", desktop_command),
     "by-name-in-path": ("/usr/local", by_name_in_path),
     "link-in-another-folder": ("/usr", link_in_another_folder),
 }
 
 
-def launch(name):
-    prefix, start = CASES[name]
-    shots = os.path.join(SHOTS, name)
-    shutil.rmtree(shots, ignore_errors=True)
-    os.makedirs(shots)
-    pics = e2e.Pictures(os.path.join(tree(prefix), "share", "games", "quorvel", "img"))
-    folder = tempfile.mkdtemp(prefix="quorvel-launch-")
-    xvfb = blackbox.Xvfb()
-    q = None
-    try:
-        command, env = start(prefix, folder)
-        q = e2e.Quorvel(command, folder, xvfb, env)
-        q.wait_window()
-        # A menu that could not load its pictures returns at once, and never
-        # shows them.
-        q.wait_screen(e2e.menu_screen(pics, 0), 20, os.path.join(shots, "menu.png"))
-        q.wait_screen(e2e.menu_screen(pics, 2), 10, os.path.join(shots, "menu-quit.png"),
-                      hold="Up")
+class Run:
+    """The launcher `argv` started in an empty folder on `xvfb`, stopped and
+    cleaned up on leaving."""
+
+    def __init__(self, name, argv, xvfb, env=None):
+        self.shots = os.path.join(SHOTS, name)
+        shutil.rmtree(self.shots, ignore_errors=True)
+        os.makedirs(self.shots)
+        self.folder = tempfile.mkdtemp(prefix="quorvel-launch-")
+        self.xvfb = xvfb
+        self.q = None
+        if argv:
+            self.start(argv, env)
+
+    def start(self, argv, env=None):
+        self.argv = argv
+        self.q = e2e.Quorvel(argv[0], self.folder, self.xvfb, env, args=argv[1:])
+
+    def shot(self, name):
+        return os.path.join(self.shots, name)
+
+    def quit_from_menu(self, pics, scale=1):
+        """Up to the quit entry, Return: status 0 and the normal last lines.
+        The window shows the picture `scale` times as large."""
+        q = self.q
+        quit_screen = e2e.menu_screen(pics, 2)
+        path = self.shot("menu-quit.png")
+        if scale == 1:
+            q.wait_screen(quit_screen, 10, path, hold="Up")
+        else:
+            q.key_down("Up")
+            try:
+                q.wait_scaled_screen(quit_screen, scale, 10, path)
+            finally:
+                q.key_up("Up")
         status = q.wait_end(20, hold="Return")
         lines = q.lines()
         if status != 0 or lines[-2:] != [SHUT_DOWN, EXITING]:
-            raise AssertionError("%s of %s from %s: status %s (want 0), last lines %r (want %r);"
-                                 " stderr: %r" % (command, prefix, folder, status, lines[-2:],
-                                                  [SHUT_DOWN, EXITING], q.stderr()[-2000:]))
+            raise AssertionError("%s: status %s (want 0), last lines %r (want %r); stderr: %r"
+                                 % (self.argv, status, lines[-2:], [SHUT_DOWN, EXITING],
+                                    q.stderr()[-2000:]))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.q:
+            self.q.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def launch(name):
+    prefix, start = STARTS[name]
+    pics = e2e.Pictures(os.path.join(tree(prefix), "share", "games", "quorvel", "img"))
+    with blackbox.Xvfb() as xvfb:
+        with Run(name, None, xvfb) as run:
+            run.start(*start(prefix, run.folder))
+            run.q.wait_window()
+            # A menu that could not load its pictures returns at once, and never
+            # shows them.
+            run.q.wait_screen(e2e.menu_screen(pics, 0), 20, run.shot("menu.png"))
+            run.quit_from_menu(pics)
+
+
+# ---------------------------------------------------------------------------
+# The window's scale: the largest whole N with 320N <= W and 240N <= H - 64,
+# W x H the work area (_NET_WORKAREA, as a window manager sets it) or else
+# the screen. Each case: the screen, the work area (None: no window manager),
+# what the player set, the scale expected.
+SCALES = {
+    "scale-1920x1080": ("1920x1080", None, {}, 4),
+    "scale-1366x768": ("1366x768", None, {}, 2),
+    "scale-800x600": ("800x600", None, {}, 2),
+    "scale-640x480": ("640x480", None, {}, 1),
+    # The work area rather than the screen, and its limits: 784 - 64 = 3 x 240
+    # and 960 = 3 x 320, each with one pixel less.
+    "scale-work-area-height-784": ("1920x1080", "0, 0, 1920, 784", {}, 3),
+    "scale-work-area-height-783": ("1920x1080", "0, 0, 1920, 783", {}, 2),
+    "scale-work-area-width-960": ("1920x1080", "0, 0, 960, 1080", {}, 3),
+    "scale-work-area-width-959": ("1920x1080", "0, 0, 959, 1080", {}, 2),
+    # The player's own choice wins.
+    "scale-player-3": ("1920x1080", None, {"QUORVEL_SCALE": "3"}, 3),
+    "scale-player-1": ("1920x1080", None, {"QUORVEL_SCALE": "1"}, 1),
+    "scale-player-sdl12compat": ("1920x1080", None, {"SDL12COMPAT_WINDOW_SCALING": "2",
+                                                     "QUORVEL_SCALE": "3"}, 2),
+}
+
+
+def scale(name):
+    size, area, env, n = SCALES[name]
+    pics = e2e.Pictures(os.path.join(tree("/usr"), "share", "games", "quorvel", "img"))
+    with blackbox.Xvfb(size) as xvfb:
+        if area:
+            xvfb.run("xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA", area)
+        with Run(name, [os.path.join(tree("/usr"), "games", "quorvel")], xvfb, env) as run:
+            run.q.wait_window(width=320 * n, height=240 * n)
+            run.q.wait_scaled_screen(e2e.menu_screen(pics, 0), n, 30, run.shot("menu.png"))
+            run.quit_from_menu(pics, n)
+
+
+
+
+# ---------------------------------------------------------------------------
+# No sound device. The sound libraries are given nothing to open: ALSA a
+# configuration with no device, the sound servers addresses where none
+# listens; a "device" is ALSA's null one.
+NO_SERVERS = {"PULSE_SERVER": "unix:/nonexistent/quorvel-pulse",
+              "PIPEWIRE_REMOTE": "/nonexistent/quorvel-pipewire",
+              "JACK_NO_START_SERVER": "1", "SDL_AUDIODRIVER": None}
+NO_SOUND_LINE = "No sound device: playing without sound."
+SOUND_FAILED = ["Error during sound init.", "Some errors occurred during initialization."]
+
+
+def sound_env(folder, device):
+    path = os.path.join(folder, "asound.conf")
+    with open(path, "w") as f:
+        f.write("pcm.!default { type null }\n" if device else "\n")
+    env = dict(NO_SERVERS)
+    env["ALSA_CONFIG_PATH"] = path
+    return env
+
+
+def installed_copy(folder, damage_font=False):
+    """A copy of the /usr install in `folder` (its font damaged if asked):
+    the launcher finds everything from where it lies."""
+    root = os.path.join(folder, "root")
+    shutil.copytree(destdir("/usr"), root, symlinks=True)
+    if damage_font:
+        with open(os.path.join(root, "usr", "share", "games", "quorvel", "img",
+                               "hyperfont.ttf"), "wb") as f:
+            f.write(b"no font at all\n" * 8)
+    return root
+
+
+# Each case: a sound device or none, what the player set, the font damaged,
+# and what comes: the menu, or a failure whose last lines are given.
+SOUNDS = {
+    "sound-none-plays-without": (False, {}, False, None),
+    "sound-device-plays-with": (True, {}, False, None),
+    "sound-none-player-driver-fails": (False, {"SDL_AUDIODRIVER": "alsa"}, False, SOUND_FAILED),
+    "sound-none-damaged-font-fails": (False, {}, True, ["Some errors occurred during initialization."]),
+}
+
+
+def sound(name):
+    device, player, damaged, failure = SOUNDS[name]
+    pics = e2e.Pictures(os.path.join(tree("/usr"), "share", "games", "quorvel", "img"))
+    work = tempfile.mkdtemp(prefix="quorvel-sound-")
+    try:
+        root = installed_copy(work, damaged)
+        env = sound_env(work, device)
+        env.update(player)
+        with blackbox.Xvfb() as xvfb, \
+                Run(name, [os.path.join(root, "usr", "games", "quorvel")], xvfb, env) as run:
+            q = run.q
+            retried = not device and "SDL_AUDIODRIVER" not in player
+            if failure is None:
+                q.wait_window()
+                q.wait_screen(e2e.menu_screen(pics, 0), 20, run.shot("menu.png"))
+                # Shown while the program runs, as it prints it: no pipe holds it.
+                q.wait_line_count("Showing menu now", 1, 20)
+                run.quit_from_menu(pics)
+            else:
+                status = q.wait_end(30)
+                lines = q.lines()
+                if status != 1 or lines[-len(failure):] != failure:
+                    raise AssertionError("status %s (want 1), last lines %r (want %r); stderr %r"
+                                         % (status, lines, failure, q.stderr()[-2000:]))
+                if damaged and not any(l.startswith("Error loading font.") for l in lines):
+                    raise AssertionError("no font error in %r" % lines)
+            lines = q.lines()
+            errors = q.stderr().splitlines()
+            said = errors.count(NO_SOUND_LINE)
+            if said != (1 if retried else 0):
+                raise AssertionError("%r on standard error %d times (want %d): %r"
+                                     % (NO_SOUND_LINE, said, 1 if retried else 0, errors))
+            # The failed first start is not shown: neither its lines nor the
+            # sound library's complaints.
+            mixer = [l for l in lines if l.startswith("Compiled with SDL_mixer version: ")]
+            if len(mixer) != 1:
+                raise AssertionError("the mixer's version line %d times: %r" % (len(mixer), lines))
+            if retried and (SOUND_FAILED[0] in lines or any("ALSA" in l for l in errors)):
+                raise AssertionError("the failed first start shows: %r; stderr %r"
+                                     % (lines, errors))
     finally:
-        if q:
-            q.stop()
-        xvfb.stop()
-        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+# ---------------------------------------------------------------------------
+# A failed start from the desktop shows the program's lines in a dialog
+# titled Quorvel, and only from the desktop. Each case: started from the
+# desktop entry or by the launcher's path, the display (None: no display at
+# all), the dialog programs left on PATH, the environment, the font damaged,
+# the program's line expected on standard output and in the dialog, and
+# whether a dialog shows it.
+DIALOGS = ("zenity", "kdialog", "xmessage")
+FAILURES = {
+    "dialog-damaged-font-zenity": (True, True, ("zenity",), {}, True, "Error loading font.", True),
+    "dialog-damaged-font-xmessage": (True, True, ("xmessage",), {}, True, "Error loading font.",
+                                     True),
+    "dialog-no-video-driver": (True, True, DIALOGS, {"SDL_VIDEODRIVER": "nosuchdriver"}, False,
+                               "Couldn't initialize SDL: ", True),
+    "dialog-none-without-display": (True, False, DIALOGS, {}, True, "Couldn't initialize SDL: ",
+                                    False),
+    "dialog-none-from-a-terminal": (False, True, DIALOGS, {}, True, "Error loading font.", False),
+}
+
+
+def path_without(folder, dialogs):
+    """A PATH folder with every program of PATH but the dialog programs not
+    in `dialogs`."""
+    bin_dir = os.path.join(folder, "bin")
+    os.makedirs(bin_dir)
+    for d in os.environ["PATH"].split(":"):
+        if not os.path.isdir(d):
+            continue
+        for name in os.listdir(d):
+            target = os.path.join(bin_dir, name)
+            if (name in DIALOGS and name not in dialogs) or os.path.lexists(target):
+                continue
+            os.symlink(os.path.join(d, name), target)
+    return bin_dir
+
+
+def failure(name):
+    desktop, display, dialogs, env, damaged, line, shown = FAILURES[name]
+    work = tempfile.mkdtemp(prefix="quorvel-failure-")
+    xvfb = blackbox.Xvfb() if display else None
+    try:
+        root = installed_copy(work, damaged)
+        argv = (desktop_exec("/usr", root) if desktop
+                else [os.path.join(root, "usr", "games", "quorvel")])
+        env = dict(env)
+        env["PATH"] = path_without(work, dialogs)
+        with Run(name, argv, xvfb, env) as run:
+            q = run.q
+            if not shown:
+                # Nothing waits for a dialog: the launcher ends with the
+                # program's status, its lines where they always go.
+                status = q.wait_end(30)
+                left = q.children()
+                shown = xvfb.windows("Quorvel") if xvfb else []
+                if status != 1 or left or shown:
+                    raise AssertionError("status %s (want 1), processes left %r, windows %r"
+                                         % (status, left, shown))
+                if not any(l.startswith(line) for l in q.lines()):
+                    raise AssertionError("the program's lines are not on standard output: %r"
+                                         % q.lines())
+                return
+
+            def dialog():
+                for pid, args in q.children():
+                    if args and os.path.basename(args[0]) in DIALOGS:
+                        windows = [w for w in xvfb.windows("Quorvel") if w[1] != "quorvel"]
+                        if windows:
+                            return pid, args, windows
+                return None
+            dialog.__doc__ = "a dialog titled Quorvel"
+            pid, args, windows = q.wait_for(dialog, 60, step=0.2)
+            q.screenshot(run.shot("dialog.png"))
+            tool = os.path.basename(args[0])
+            if tool not in dialogs:
+                raise AssertionError("the dialog is %s's, not one of %r" % (tool, dialogs))
+            text = " ".join(args)
+            for want in (line, "Some errors occurred during initialization."):
+                if want not in text:
+                    raise AssertionError("the dialog (%r) does not show %r" % (args, want))
+            # The program's lines also went where they always go.
+            if "Some errors occurred during initialization." not in q.lines():
+                raise AssertionError("standard output holds %r" % q.lines())
+            os.kill(pid, signal.SIGTERM)
+            status = q.wait_end(30)
+            if status != 1:
+                raise AssertionError("the launcher's status %s after the dialog, not 1" % status)
+    finally:
+        if xvfb:
+            xvfb.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+CASES = {}
+CASES.update({name: launch for name in STARTS})
+CASES.update({name: scale for name in SCALES})
+CASES.update({name: sound for name in SOUNDS})
+CASES.update({name: failure for name in FAILURES})
 
 
 def main(argv):
@@ -116,7 +386,7 @@ def main(argv):
     if len(argv) != 2 or argv[1] not in CASES:
         print(__doc__)
         return 2
-    launch(argv[1])
+    CASES[argv[1]](argv[1])
     print("passed: " + argv[1])
     return 0
 
