@@ -103,11 +103,13 @@ EM_JS(void, webAsleep, (), {
 // SDL for sound: a sound would never end, and the program's waits for
 // silence (Mix_Playing) would never end either. Then the layer asks SDL for
 // each buffer itself, as often as the output would, and drops what it gets:
-// every sound takes its own length in silence. While the output asks, or
-// just after a key or click (the browser may be starting it), it stands
-// aside; once the browser plays, its own requests take over. SDL 2.28 and
-// later have a stand-in of their own for a context suspended from the
-// start (audio.silenceTimer); while it runs, this one waits.
+// every sound takes its own length in silence. It stands aside while the
+// output asks, for a while after a key or click (the browser may be
+// starting the output, which can take a good part of a second), and for a
+// while when the output stops asking; once the browser plays, its own
+// requests take over. SDL 2.28 and later have a stand-in of their own for a
+// context suspended from the start (audio.silenceTimer); while it runs,
+// this one waits.
 EM_JS(void, webKeepSoundTime, (), {
     var sdl = Module['SDL2'];
     var audio = sdl && sdl.audio;
@@ -117,7 +119,7 @@ EM_JS(void, webKeepSoundTime, (), {
     node.quorvelKept = true;
     var context = sdl.audioContext;
     var bufferMs = node.bufferSize / context.sampleRate * 1000;
-    var GRACE_BUFFERS = 2;    // how long the output may be late, or a gesture's start take
+    var GRACE_MS = 1000;      // how long the output may be late, or take to start after a gesture
     var MOST_AT_ONCE = 50;    // buffers caught up in one go (after a hidden tab's slow timers)
     var last = performance.now();  // the output's last request, or the stand-in's
     var gesture = -Infinity;
@@ -142,8 +144,7 @@ EM_JS(void, webKeepSoundTime, (), {
             last = now;
             return;
         }
-        var lag = context.state === 'running' || now - gesture < GRACE_BUFFERS * bufferMs
-                      ? GRACE_BUFFERS * bufferMs : 0;
+        var lag = context.state === 'running' || now - gesture < GRACE_MS ? GRACE_MS : 0;
         if (!silence || silence.numberOfChannels !== channels)
             silence = context.createBuffer(channels, node.bufferSize, context.sampleRate);
         for (var n = 0; now - last >= bufferMs + lag && n < MOST_AT_ONCE; ++n) {

@@ -71,7 +71,6 @@ function ended(status) {
     say(['The game has ended.'], [again]);
   else
     say(['The game stopped with an error (status ' + status + ').'], [...programLines(), again]);
-  again.focus();
   document.title = 'Quorvel';
   window.quorvelExit = status;
 }
@@ -118,9 +117,9 @@ async function load(kind) {
   return bytes;
 }
 
-const bar = document.createElement('progress');
-bar.max = 100;
-const barText = document.createElement('div');
+const loading = document.getElementById('loading');
+const bar = loading.querySelector('progress');
+const barText = document.getElementById('loading-text');
 function progressed() {
   const total = Object.values(FILES).reduce((sum, f) => sum + f.size, 0);
   const got = Object.values(received).reduce((sum, n) => sum + n, 0);
@@ -141,7 +140,6 @@ function start() {
           'Any current Firefox, Chromium or Chrome, Safari or Edge can.']);
     return;
   }
-  say([], [barText, bar]);
   progressed();
   window.addEventListener('keydown', soundAllowed, true);
   window.addEventListener('pointerdown', soundAllowed, true);

@@ -13,6 +13,24 @@ const PICTURE_W = 320;
 const PICTURE_H = 240;
 // A room a rounding error short of a whole scale still takes it.
 const FIT_SLACK = 1e-6;
+// How far, in device pixels, the picture may move from the room's middle
+// to start where a CSS pixel starts too (at a ratio of 1.25, every fifth
+// device pixel): a browser places an element there exactly, and may blend
+// the picture's edge rows elsewhere.
+const ALIGN_REACH = 8;
+
+// Where the picture starts along one side, in device pixels: as near the
+// middle of the room's span as a whole CSS pixel allows.
+function pictureStart(from, span, size, ratio) {
+  const origin = Math.round(from * ratio);
+  const middle = origin + Math.max(0, Math.floor((span * ratio - size) / 2));
+  for (let d = 0; d <= ALIGN_REACH && middle - d >= origin; ++d) {
+    const css = (middle - d) / ratio;
+    if (Math.abs(css - Math.round(css)) < FIT_SLACK)
+      return middle - d;
+  }
+  return middle;
+}
 
 // What the last fit chose, in device pixels: the scale, the picture's top
 // left corner in the window, and the ratio it was chosen for.
@@ -27,8 +45,8 @@ function quorvelFit() {
                                                 box.height * ratio / PICTURE_H) + FIT_SLACK));
   const w = PICTURE_W * scale;
   const h = PICTURE_H * scale;
-  const x = Math.round(box.left * ratio) + Math.max(0, Math.floor((box.width * ratio - w) / 2));
-  const y = Math.round(box.top * ratio) + Math.max(0, Math.floor((box.height * ratio - h) / 2));
+  const x = pictureStart(box.left, box.width, w, ratio);
+  const y = pictureStart(box.top, box.height, h, ratio);
   canvas.style.width = w / ratio + 'px';
   canvas.style.height = h / ratio + 'px';
   canvas.style.left = x / ratio - box.left + 'px';
@@ -38,7 +56,10 @@ function quorvelFit() {
 
 // Fitted again whenever the room changes size (the window, or the page's
 // controls), and whenever the ratio changes (zoom, another screen), which
-// need not change the room's size in CSS pixels.
+// need not change the room's size in CSS pixels: the browser says so for a
+// media query of the ratio, and where it does not, a look twice a second
+// finds it.
+const RATIO_LOOK_MS = 500;
 (() => {
   const room = document.getElementById('room');
   if (typeof ResizeObserver === 'function')
@@ -52,5 +73,9 @@ function quorvelFit() {
     }, {once: true});
   };
   watchRatio();
+  setInterval(() => {
+    if (window.quorvelPicture && window.quorvelPicture.ratio !== (window.devicePixelRatio || 1))
+      quorvelFit();
+  }, RATIO_LOOK_MS);
   quorvelFit();
 })();
