@@ -153,7 +153,7 @@ TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
     // Each digit as the score display draws it: black, the left score from
     // (112, -1), the right one ending at x 208 from row 0.
     ASSERT_EQ(TTF_Init(), 0) << "TTF_Init: " << TTF_GetError();
-    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), 15);
+    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), kGameFontPoints);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     SDL_Color black{0, 0, 0, 0};
     for (char d = '0'; d <= '9'; ++d) {
@@ -181,7 +181,7 @@ TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
 TEST(Font, DrawsEveryDigitAtFifteenPoints)
 {
     ASSERT_EQ(TTF_Init(), 0) << "TTF_Init: " << TTF_GetError();
-    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), 15);
+    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), kGameFontPoints);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     SDL_Color black{0, 0, 0, 0};
     for (char d = '0'; d <= '9'; ++d) {

@@ -2,25 +2,17 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "library_text.h"
 
+#include "mixer_settings.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
-
-namespace {
-
-// As initSound and initGame open them.
-constexpr int mixFrequency = 44100;
-constexpr int mixChannels = 2;
-constexpr int mixChunkFrames = 4096;
-constexpr int fontPoints = 15;
-
-} // namespace
 
 std::string fontOpenError(const std::string& path)
 {
     if (TTF_WasInit() == 0 && TTF_Init() < 0)
         return std::string("TTF_Init failed: ") + SDL_GetError();
-    TTF_Font* font = TTF_OpenFont(path.c_str(), fontPoints);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), kGameFontPoints);
     std::string said = font == nullptr ? SDL_GetError() : "";
     if (font != nullptr)
         TTF_CloseFont(font);
@@ -33,7 +25,8 @@ std::string audioOpenError()
     if (SDL_Init(SDL_INIT_AUDIO) < 0)
         return std::string("SDL_Init failed: ") + SDL_GetError();
     std::string said;
-    if (Mix_OpenAudio(mixFrequency, AUDIO_S16LSB, mixChannels, mixChunkFrames) == -1)
+    if (Mix_OpenAudio(kGameMixer.frequency, kGameMixer.format, kGameMixer.outputs,
+                      kGameMixer.chunkFrames) == -1)
         said = SDL_GetError();
     else
         Mix_CloseAudio();

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// The mixer as the game opens it, named once for the tests: the media tests
-// prove that initGame opens exactly this, and the asset tests load the
-// committed sounds into a mixer opened so.
+// The mixer and the score font as the game opens them, named once for the
+// tests: the media tests prove that initGame opens exactly these, the asset
+// tests load the committed sounds into a mixer opened so, and the libraries'
+// error texts are asked for with them (library_text.cpp).
 #pragma once
 
 #include <SDL.h>
@@ -16,3 +17,6 @@ struct MixerSettings {
 };
 
 inline constexpr MixerSettings kGameMixer = {44100, AUDIO_S16LSB, 2, 4096, 4};
+
+// The score font's size in points (img/hyperfont.ttf).
+inline constexpr int kGameFontPoints = 15;

@@ -95,16 +95,23 @@ _NUMBER = re.compile(r"^inline constexpr int (\w+) = (\d+);")
 
 def read_sprites(path=os.path.join(SOURCE_ROOT, "src", "sprites.h")):
     """Every region of the sheet, (x, y, w, h) by its name in sprites.h, and
-    every whole number named there."""
+    every whole number named there. A definition ("inline constexpr ...")
+    written another way than these is an error, never a name left out."""
     regions, numbers = {}, {}
     with open(path) as f:
-        for line in f:
+        for number, line in enumerate(f, 1):
+            if not line.startswith("inline constexpr "):
+                continue
             m = _REGION.match(line)
             if m:
                 regions[m.group(1)] = tuple(int(v) for v in m.groups()[1:])
+                continue
             m = _NUMBER.match(line)
             if m:
                 numbers[m.group(1)] = int(m.group(2))
+                continue
+            raise RuntimeError("%s:%d: neither a region nor a whole number, as written here: %r"
+                               % (path, number, line.rstrip("\n")))
     for name in ("leftPaddleClip", "rightPaddleClip", "firstBallClip", "wideFaceoffLabel",
                  "gameOverTile", "gameOverBanner", "leftWinnerBanner", "rightWinnerBanner"):
         if name not in regions:

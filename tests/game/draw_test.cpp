@@ -9,6 +9,7 @@
 
 #include "game.h"
 #include "init.h"
+#include "mixer_settings.h"
 #include "support.h"
 
 namespace {
@@ -166,7 +167,7 @@ TEST_F(Drawing, ScoresAreSetInTheScoreFontAt15PointsInBlack)
 {
     // The font initGame opened, against the shipped font opened here at 15
     // points: the same digits, pixel for pixel, in black.
-    TTF_Font* expected = TTF_OpenFont(QUORVEL_ROOT "/img/hyperfont.ttf", 15);
+    TTF_Font* expected = TTF_OpenFont(QUORVEL_ROOT "/img/hyperfont.ttf", kGameFontPoints);
     ASSERT_NE(expected, nullptr) << TTF_GetError();
     for (int score = 0; score <= 5; ++score) {
         Players[0].score = score;

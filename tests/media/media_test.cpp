@@ -156,7 +156,7 @@ TEST(StartUp, ScoreFontIsOpenAt15Points)
     runChild(kStartUp, [] {
         ASSERT_NO_FATAL_FAILURE(startInChild());
         EXPECT_NE(TTF_WasInit(), 0) << "the font library is not running";
-        expectSize(measured(font, 15), kFontAt[1], "the program's font");
+        expectSize(measured(font, kGameFontPoints), kFontAt[1], "the program's font");
         // The measurements tell the neighbouring sizes apart.
         for (const FontSize& want : kFontAt) {
             TTF_Font* f = TTF_OpenFont("img/hyperfont.ttf", want.points);

@@ -14,6 +14,10 @@ Started, driven and watched as the end-to-end tests do it
 
     launch_test.py CASE       runs one case (CTest runs each as a test of its own)
     launch_test.py --list     names every case
+    launch_test.py --installed
+                              checks this system's own installed game instead
+                              (tools/test-in: the .deb installed into a clean
+                              root, which has no sound device)
 
 Taken from the environment (CTest sets them):
     QUORVEL_INSTALL_STAGE  the install fixture's folder: usr-root/ and local-root/
@@ -119,14 +123,14 @@ class Run:
         quit_screen = e2e.menu_screen(pics, 2)
         path = self.shot("menu-quit.png")
         if scale == 1:
-            q.wait_screen(quit_screen, 10, path, hold="Up")
+            q.wait_screen(quit_screen, 20, path, hold="Up")
         else:
             q.key_down("Up")
             try:
-                q.wait_scaled_screen(quit_screen, scale, 10, path)
+                q.wait_scaled_screen(quit_screen, scale, 20, path)
             finally:
                 q.key_up("Up")
-        status = q.wait_end(20, hold="Return")
+        status = q.wait_end(30, hold="Return")
         lines = q.lines()
         if status != 0 or lines[-2:] != [SHUT_DOWN, EXITING]:
             raise AssertionError("%s: status %s (want 0), last lines %r (want %r); stderr: %r"
@@ -378,10 +382,35 @@ CASES.update({name: sound for name in SOUNDS})
 CASES.update({name: failure for name in FAILURES})
 
 
+# ---------------------------------------------------------------------------
+# The system's own installed game (--installed), started as a player starts
+# it, on a screen of a common size and with no sound device: its menu shows
+# in a window four times the picture's size, pixel for pixel, it says once
+# that it plays without sound, and its quit entry ends it normally. The
+# deadlines allow for a root of another architecture, emulated
+# (tools/test-in --arch).
+def installed():
+    pics = e2e.Pictures("/usr/share/games/quorvel/img")
+    with blackbox.Xvfb("1920x1080") as xvfb, \
+            Run("installed", ["/usr/games/quorvel"], xvfb, {"SDL_AUDIODRIVER": None}) as run:
+        run.q.wait_window(60, 1280, 960)
+        run.q.wait_scaled_screen(e2e.menu_screen(pics, 0), 4, 60, run.shot("menu.png"))
+        print("the installed quorvel shows its menu, 4 times as large")
+        run.quit_from_menu(pics, 4)
+        errors = run.q.stderr().splitlines()
+        if errors.count(NO_SOUND_LINE) != 1:
+            raise AssertionError("%r on standard error %d times (want 1): %r"
+                                 % (NO_SOUND_LINE, errors.count(NO_SOUND_LINE), errors))
+
+
 def main(argv):
     if len(argv) == 2 and argv[1] == "--list":
         for name in CASES:
             print(name)
+        return 0
+    if len(argv) == 2 and argv[1] == "--installed":
+        installed()
+        print("passed: the installed game")
         return 0
     if len(argv) != 2 or argv[1] not in CASES:
         print(__doc__)

@@ -50,8 +50,13 @@ constexpr unsigned wrapEvery = 10;
 constexpr Uint32 wrapLeadMs = 8000;
 // The default set of games.
 constexpr long defaultGames = 500;
-// What the game counts its first frame as (the time before it is not seen).
-constexpr float firstFrameScale = 30.0f / 60.0f;
+// The time scale counts in steps of this many ms: a 60 ms frame is 1.0...
+constexpr float timeUnitMs = 60.0f;
+// ...and every frame lasts at least this many ms (the frame's wait).
+constexpr Uint32 shortestFrameMs = 30;
+// What the game counts its first frame as (the time before it is not seen):
+// one of the shortest.
+constexpr float firstFrameScale = static_cast<float>(shortestFrameMs) / timeUnitMs;
 
 std::mt19937 rng;
 long frames = 0;     // frames of all games of this part
@@ -87,7 +92,8 @@ void expectThat(bool ok, const std::string& what)
 }
 
 // Once a frame, as the input step reads the keys: new keys now and then,
-// and the frame's length (which the frame's wait makes at least 30 ms).
+// and the frame's length (which the frame's wait makes at least
+// shortestFrameMs).
 void onKeyRead(long)
 {
     ++pollsThisGame;
@@ -143,7 +149,7 @@ void onFlip()
     Uint32 reading = fake::now;
     float expected = framesAtFlip == 0
                          ? firstFrameScale
-                         : static_cast<float>(reading - readingAtLastFrame) / 60.0f;
+                         : static_cast<float>(reading - readingAtLastFrame) / timeUnitMs;
     expectThat(timeScaler == expected, "time scale " + std::to_string(timeScaler) + ", expected " +
                                            std::to_string(expected) + " (clock " +
                                            std::to_string(readingAtLastFrame) + " to " +

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// Under node, for the game tests built with emcc (web/trace.sh): the
+// Under node, for the game tests built with emcc (tests/web/node): the
 // repository's folder, and a stand-in for the browser's Web Audio, enough
 // for SDL2's emscripten audio driver.
 //
