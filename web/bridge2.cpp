@@ -119,7 +119,8 @@ EM_JS(void, webKeepSoundTime, (), {
     node.quorvelKept = true;
     var context = sdl.audioContext;
     var bufferMs = node.bufferSize / context.sampleRate * 1000;
-    var GRACE_MS = 1000;      // how long the output may be late, or take to start after a gesture
+    var GESTURE_GRACE_MS = 1000;  // how long the output may take to start after a key or click
+    var RUNNING_GRACE_MS = 3000;  // how long a running output may be late
     var MOST_AT_ONCE = 50;    // buffers caught up in one go (after a hidden tab's slow timers)
     var last = performance.now();  // the output's last request, or the stand-in's
     var gesture = -Infinity;
@@ -144,7 +145,8 @@ EM_JS(void, webKeepSoundTime, (), {
             last = now;
             return;
         }
-        var lag = context.state === 'running' || now - gesture < GRACE_MS ? GRACE_MS : 0;
+        var lag = context.state === 'running' ? RUNNING_GRACE_MS
+                  : now - gesture < GESTURE_GRACE_MS ? GESTURE_GRACE_MS : 0;
         if (!silence || silence.numberOfChannels !== channels)
             silence = context.createBuffer(channels, node.bufferSize, context.sampleRate);
         for (var n = 0; now - last >= bufferMs + lag && n < MOST_AT_ONCE; ++n) {

@@ -178,6 +178,21 @@ function start() {
   }, (e) => fail([e.message], [playAgain()]));
 }
 
+// The program closes its AudioContext as it ends; a key or click after
+// that must not ask it to resume (emscripten resumes it on the first
+// gesture), which Firefox answers with an error.
+if (typeof AudioContext === 'function') {
+  const resume = AudioContext.prototype.resume;
+  const close = AudioContext.prototype.close;
+  AudioContext.prototype.close = function() {
+    this.quorvelClosed = true;
+    return close.call(this);
+  };
+  AudioContext.prototype.resume = function() {
+    return this.quorvelClosed || this.state === 'closed' ? Promise.resolve() : resume.call(this);
+  };
+}
+
 // The program's exit() unwinds through the page's JavaScript as an
 // ExitStatus; it is the program's normal end, not an error.
 window.addEventListener('error', (e) => {
