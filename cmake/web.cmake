@@ -39,7 +39,10 @@ target_include_directories(quorvel_sdl12_headers SYSTEM INTERFACE /usr/include/S
 
 # The layer, held to the program's warnings: SDL 1.2 (layer12.cpp) on SDL2
 # (bridge2.cpp, which sees SDL2's headers only).
-add_library(quorvel_bridge2 STATIC ${QUORVEL_LAYER_DIR}/bridge2.cpp)
+# The keys the page's own controls hold (pagekeys.cpp) join the keyboard's
+# in the layer's key state.
+add_library(quorvel_bridge2 STATIC ${QUORVEL_LAYER_DIR}/bridge2.cpp
+  ${QUORVEL_LAYER_DIR}/pagekeys.cpp)
 target_include_directories(quorvel_bridge2 SYSTEM PRIVATE ${QUORVEL_WEB_PREFIX}/include/SDL2)
 target_link_libraries(quorvel_bridge2 PUBLIC quorvel_web_libs)
 add_library(quorvel_layer12 STATIC ${QUORVEL_LAYER_DIR}/layer12.cpp)

@@ -30,8 +30,6 @@ namespace {
 constexpr Uint32 firstFrameMs = 30;
 // One unit of simulation time; every speed is in pixels per unit.
 constexpr float timeUnitMs = 60.0f;
-// How often the end of a game asks whether the sounds have died away.
-constexpr Uint32 drainPollMs = 100;
 // How long the game-over screen stays.
 constexpr Uint32 gameOverHoldMs = 5000;
 // The fade asked for when a game is abandoned.
@@ -46,14 +44,6 @@ constexpr SDL_Rect wideFaceoff = sheetRect(wideFaceoffLabel);
 constexpr SDL_Rect narrowFaceoff = sheetRect(narrowFaceoffLabel);
 constexpr SDL_Rect tile = sheetRect(gameOverTile);
 constexpr SDL_Rect banner = sheetRect(gameOverBanner);
-
-void playOrSay(SND_Data* sound)
-{
-    // Quirk: a sound that does not play never stops the game, and it is
-    // reported twice: playSound has printed its own line, this is the second.
-    if (playSound(sound) != 0)
-        std::printf("Mix_PlayChannel: %s\n", SDL_GetError());
-}
 
 // Renders one score into scoreText[side], freeing the surface it replaces.
 // Null when the text did not render (drawHUD then leaves that score out).
@@ -111,8 +101,7 @@ void startGame()
 
     // Quirk: the game returns to the menu only once every sound has died
     // away; nothing is freed while a sound of the last frames still plays.
-    while (Mix_Playing(-1) > 0)
-        SDL_Delay(drainPollMs);
+    waitForSilence();
 
     Mix_FreeChunk(hitSound.chunk);
     hitSound.chunk = nullptr;

@@ -15,14 +15,11 @@ SDL_Surface* menuOpts = nullptr;
 namespace {
 
 // What choosing each entry sets numPlayers to: one player, two players, quit.
-const int kEntryPlayers[3] = {1, 2, 0};
+constexpr int entryPlayers[3] = {1, 2, 0};
 
-// Drain: how long to sleep between two looks at the mixer while the last
-// move sound finishes.
-const Uint32 kSilencePollMs = 100;
-
-// Frees whatever the menu has loaded so far; a failed load ends the program
-// right after, but nothing is left behind either way.
+// Frees the menu's pictures, or whatever of them it has loaded so far: a
+// failed load ends the program right after, but nothing is left behind
+// either way.
 void freeMenuPictures()
 {
     SDL_FreeSurface(bgMenu);
@@ -112,7 +109,7 @@ int showMenu()
 
         // Quirk: chosen from the entry highlighted before this pass's move.
         if (keys[SDLK_RETURN] || keys[SDLK_LCTRL]) {
-            numPlayers = kEntryPlayers[entry];
+            numPlayers = entryPlayers[entry];
             quitFlag = quitMenuDone;
         }
 
@@ -131,10 +128,7 @@ int showMenu()
                 else
                     entry = entry == 0 ? 2 : entry - 1;
                 switchOption(entry);
-                // Quirk: a sound that does not play is reported twice, by
-                // playSound and here, and the menu goes on.
-                if (playSound(&moveSound) != 0)
-                    std::printf("Mix_PlayChannel: %s\n", SDL_GetError());
+                playOrSay(&moveSound);
                 moveLatch = true;
             }
         } else {
@@ -148,15 +142,11 @@ int showMenu()
 
     // Quirk: the menu ends only once the last move sound is heard to its
     // end; its sample goes after that.
-    while (Mix_Playing(-1) > 0)
-        SDL_Delay(kSilencePollMs);
+    waitForSilence();
 
     Mix_FreeChunk(moveSound.chunk);
     moveSound.chunk = nullptr;
-    SDL_FreeSurface(bgMenu);
-    bgMenu = nullptr;
-    SDL_FreeSurface(menuOpts);
-    menuOpts = nullptr;
+    freeMenuPictures();
 
     std::puts("Exiting menu.");
     return 0;

@@ -7,6 +7,9 @@
 
 namespace {
 
+// How long to sleep between two looks at the mixer while sounds die away.
+constexpr Uint32 silencePollMs = 100;
+
 // Closes the mixer if it is still open when the process ends.
 void closeAudioAtExit()
 {
@@ -53,4 +56,19 @@ int playSound(SND_Data* sound)
         return 1;
     }
     return 0;
+}
+
+void playOrSay(SND_Data* sound)
+{
+    // Quirk: a sound that does not play never stops the game or the menu,
+    // and it is reported twice: playSound has printed its own line, this is
+    // the second.
+    if (playSound(sound) != 0)
+        std::printf("Mix_PlayChannel: %s\n", SDL_GetError());
+}
+
+void waitForSilence()
+{
+    while (Mix_Playing(-1) > 0)
+        SDL_Delay(silencePollMs);
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// sound: opens the mixer once and plays positioned effects described by
-// SND_Data records. The records belong to the modules that play them.
+// sound: opens the mixer once, plays positioned effects described by
+// SND_Data records and waits for them to die away. The records belong to
+// the modules that play them.
 #pragma once
 
 #include <SDL.h>
@@ -23,3 +24,10 @@ int initSound();
 // Sets the channel's volume and position and starts the sample on it.
 // 0 when it started; 1 after printing the error line.
 int playSound(SND_Data* sound);
+
+// playSound, with a second line when the sound did not start; the caller
+// goes on either way.
+void playOrSay(SND_Data* sound);
+
+// Returns once no channel plays, looking every silencePollMs.
+void waitForSilence();

@@ -50,6 +50,8 @@ uint32_t webMapRGB(void* surface, uint8_t r, uint8_t g, uint8_t b);
 void webGetRGBA(void* surface, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a);
 int webPollEvent(WebEvent* event);
 const uint8_t* webKeyboard(int* count); // SDL2's state, by scancode
+// The keys the page's controls hold (web/pagekeys.cpp), by SDL2 scancode.
+const uint8_t* webPageKeys(int* count);
 void* webLoadImage(const char* file);
 void* webRenderSolid(void* font, const char* text, uint8_t r, uint8_t g, uint8_t b);
 uint32_t webTicks();

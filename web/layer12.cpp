@@ -416,8 +416,12 @@ Uint8* web12_GetKeyState(int* numkeys)
     int count = 0;
     const uint8_t* state = webKeyboard(&count);
     std::memset(keyTable, 0, sizeof keyTable);
-    for (int sc = 0; sc < count; ++sc)
-        if (state[sc] != 0) {
+    // A key is down while the keyboard or one of the page's own controls
+    // (touch, gamepads) holds it.
+    int pageCount = 0;
+    const uint8_t* page = webPageKeys(&pageCount);
+    for (int sc = 0; sc < count || sc < pageCount; ++sc)
+        if ((sc < count && state[sc] != 0) || (sc < pageCount && page[sc] != 0)) {
             SDLKey k = keyOf(sc);
             if (k != SDLK_UNKNOWN)
                 keyTable[k] = 1;

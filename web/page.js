@@ -73,6 +73,7 @@ function ended(status) {
     say(['The game stopped with an error (status ' + status + ').'], [...programLines(), again]);
   document.title = 'Quorvel';
   window.quorvelExit = status;
+  window.dispatchEvent(new CustomEvent('quorvel:exit', {detail: status}));
 }
 
 // Browsers let sound start only after the player has pressed a key or
@@ -128,6 +129,34 @@ function progressed() {
   barText.textContent = 'Loading Quorvel: ' + percent + ' %';
 }
 
+// The program's settings, there from the start for the page's other
+// scripts (web/held.js): its canvas, its output, the page's hooks. The
+// loader adds the files as they come (start).
+var Module = {
+  canvas: canvas,
+  // Each line also tells the page's controls which screen is on (web/held.js).
+  print: (text) => {
+    printed.push(text);
+    output.push(text);
+    console.log(text);
+    window.dispatchEvent(new CustomEvent('quorvel:line', {detail: text}));
+  },
+  printErr: (text) => { output.push(text); console.warn(text); },
+  // Files to leave out of the program's data, for tests of a missing asset.
+  preRun: [() => {
+    for (const path of (window.quorvelWithout || []))
+      FS.unlink(path);
+  }],
+  onRuntimeInitialized: () => {
+    message.hidden = true;
+    canvas.hidden = false;
+    notice.hidden = gestured;
+  },
+  onExit: ended,
+  onAbort: (what) => fail(['The game stopped: ' + what + '.'], [...programLines(), playAgain()]),
+  quorvelPrinted: printed,
+};
+
 function start() {
   if (window.location.protocol === 'file:') {
     fail(['This page cannot run from a file: it needs a web server.',
@@ -148,30 +177,12 @@ function start() {
   const data = load('data');
   const script = load('js');
   Promise.all([wasm, data, script]).then(([module, bytes, js]) => {
-    window.Module = {
-      canvas: canvas,
-      print: (text) => { printed.push(text); output.push(text); console.log(text); },
-      printErr: (text) => { output.push(text); console.warn(text); },
-      instantiateWasm: (imports, receive) => {
-        WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module),
-                                                       (e) => fail([String(e)]));
-        return {};
-      },
-      getPreloadedPackage: () => bytes.buffer,
-      // Files to leave out of the program's data, for tests of a missing asset.
-      preRun: [() => {
-        for (const path of (window.quorvelWithout || []))
-          FS.unlink(path);
-      }],
-      onRuntimeInitialized: () => {
-        message.hidden = true;
-        canvas.hidden = false;
-        notice.hidden = gestured;
-      },
-      onExit: ended,
-      onAbort: (what) => fail(['The game stopped: ' + what + '.'], [...programLines(), playAgain()]),
-      quorvelPrinted: printed,
+    Module.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module),
+                                                     (e) => fail([String(e)]));
+      return {};
     };
+    Module.getPreloadedPackage = () => bytes.buffer;
     const tag = document.createElement('script');
     tag.textContent = new TextDecoder().decode(js);
     document.body.append(tag);

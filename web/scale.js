@@ -3,10 +3,14 @@
 // The picture's scale. Each of the program's pixels becomes the same whole
 // number of device pixels (devicePixelRatio: the screen's own ratio times
 // the browser's zoom), the largest that fits the room the page gives the
-// picture (#room: the window, less what controls of the page's own take
-// beside it), never less than one; and the picture starts on a whole device
+// picture (#stage: the window, less the band the touch controls take,
+// web/touch.css), never less than one; and the picture starts on a whole device
 // pixel. So it stays crisp at every ratio, 1.25 and 1.5 as well as 1, 2 and
-// 3. The lines over it (the sound notice, the footer) take none of the room.
+// 3. The lines over it (the sound notice, the footer) take none of the room;
+// where the picture reaches down to the footer's line, the page is told
+// (body.picture-low), and the key help gives way.
+// The footer's line, in CSS pixels (index.html).
+const FOOTER_LINE = 24;
 'use strict';
 
 const PICTURE_W = 320;
@@ -37,7 +41,7 @@ function pictureStart(from, span, size, ratio) {
 window.quorvelPicture = null;
 
 function quorvelFit() {
-  const room = document.getElementById('room');
+  const room = document.getElementById('stage');
   const canvas = document.getElementById('canvas');
   const ratio = window.devicePixelRatio || 1;
   const box = room.getBoundingClientRect();
@@ -52,6 +56,7 @@ function quorvelFit() {
   canvas.style.left = x / ratio - box.left + 'px';
   canvas.style.top = y / ratio - box.top + 'px';
   window.quorvelPicture = {scale, x, y, ratio};
+  document.body.classList.toggle('picture-low', (y + h) / ratio > window.innerHeight - FOOTER_LINE);
 }
 
 // Fitted again whenever the room changes size (the window, or the page's
@@ -61,7 +66,7 @@ function quorvelFit() {
 // finds it.
 const RATIO_LOOK_MS = 500;
 (() => {
-  const room = document.getElementById('room');
+  const room = document.getElementById('stage');
   if (typeof ResizeObserver === 'function')
     new ResizeObserver(quorvelFit).observe(room);
   window.addEventListener('resize', quorvelFit);

@@ -23,7 +23,8 @@ import urllib.parse
 
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
          ".wasm": "application/wasm", ".data": "application/octet-stream",
-         ".png": "image/png", ".txt": "text/plain; charset=utf-8"}
+         ".png": "image/png", ".txt": "text/plain; charset=utf-8", ".css": "text/css; charset=utf-8",
+         ".json": "application/json", ".webmanifest": "application/manifest+json"}
 HASHED = re.compile(r"\.[0-9a-f]{12}\.[a-z]+$")
 LONG_CACHE = "public, max-age=31536000, immutable"
 REVALIDATE = "no-cache"

@@ -4,6 +4,7 @@
 // holds what the game and the menu take from it, at the places they take it.
 #include "art.h"  // pal::menuEntry, the colour the menu draws its entries in
 #include "content.h"
+#include "pixelfont.h"  // the generator's lettering, to find the menu's key hints
 #include "files.h"
 #include "mixer_settings.h"
 #include "picture.h"
@@ -40,6 +41,8 @@ const char* const generatedFiles[] = {
     "snd/menu-opt.wav",
     "icons/hicolor/48x48/apps/quorvel.png",
     "icons/hicolor/128x128/apps/quorvel.png",
+    "icons/hicolor/192x192/apps/quorvel.png",
+    "icons/hicolor/512x512/apps/quorvel.png",
 };
 
 // A committed picture, by its path below the source folder.
@@ -275,6 +278,68 @@ TEST_F(Menu, EachStripVisiblyChangesItsEntry)
     }
 }
 
+// Where `word`, in the generator's small lettering, shows in the colour
+// `fill` with its top left in the area [x0, x1) x [y0, y1) of `bg`, glyph
+// and all: {x, y}, or {-1, -1}.
+std::pair<int, int> findLettering(const Picture& bg, const std::string& word, unsigned fill,
+                                  int x0, int y0, int x1, int y1)
+{
+    const std::vector<std::vector<bool>> mask = textMask(word);
+    const int w = textWidth(word);
+    const Rgba want{static_cast<Uint8>(fill >> 16), static_cast<Uint8>((fill >> 8) & 0xff),
+                    static_cast<Uint8>(fill & 0xff), 255};
+    for (int y = y0; y + glyphRows <= y1; ++y)
+        for (int x = x0; x + w <= x1; ++x) {
+            bool all = true;
+            for (int r = 0; r < glyphRows && all; ++r)
+                for (int col = 0; col < w && all; ++col)
+                    if (mask[static_cast<size_t>(r)][static_cast<size_t>(col)])
+                        all = distance(bg.at(x + col, y + r), want) == 0;
+            if (all)
+                return {x, y};
+        }
+    return {-1, -1};
+}
+
+TEST_F(Menu, ShowsBothSidesKeysInItsFreeArea)
+{
+    // The free area: below the entries' panel (and the last strip), above
+    // the bottom wall, clear of the paddles.
+    const int top = 172, bottom = 229, left = 12, right = 308;
+    ASSERT_LE(dst[2].y + dst[2].h, top) << "the last strip reaches into the hints' area";
+    struct Case {
+        const char* word;
+        unsigned fill;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"LEFT PADDLE", pal::amber, "the left side's name, in its colour"},
+        {"UP / DOWN", pal::amberLight, "the left side's keys"},
+        {"RIGHT PADDLE", pal::cyan, "the right side's name, in its colour"},
+        {"SPACE / LEFT ALT", pal::cyanLight, "the right side's keys"},
+        {"RETURN", pal::menuHint, "the menu's choose key"},
+        {"ESC", pal::menuHint, "the key that leaves a game"},
+        {"TAB: BALL STYLE", pal::menuHint, "the ball style key"},
+    };
+    int leftX = -1, rightX = -1;
+    for (const auto& c : cases) {
+        auto [x, y] = findLettering(bg, c.word, c.fill, left, top, right, bottom);
+        EXPECT_NE(x, -1) << c.what << ", \"" << c.word << "\", is nowhere in the area (" << left
+                         << "," << top << ")-(" << right << "," << bottom << ") of img/menu.png";
+        if (std::string(c.word) == "UP / DOWN")
+            leftX = x;
+        if (std::string(c.word) == "SPACE / LEFT ALT")
+            rightX = x;
+    }
+    // Each side's keys on its own side of the screen.
+    if (leftX != -1) {
+        EXPECT_LT(leftX + textWidth("UP / DOWN"), 160) << "the left side's keys at x " << leftX;
+    }
+    if (rightX != -1) {
+        EXPECT_GE(rightX, 160) << "the right side's keys at x " << rightX;
+    }
+}
+
 struct WavInfo {
     int format = 0, channels = 0, rate = 0, bits = 0;
     std::vector<int16_t> samples;  // the first channel
@@ -346,7 +411,7 @@ TEST(Sounds, LoadIntoTheMixer)
 
 TEST(Icons, AreRoundedSquaresOfTheirSize)
 {
-    for (int size : {48, 128}) {
+    for (int size : {48, 128, 192, 512}) {
         SCOPED_TRACE(size);
         const std::string rel = "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/quorvel.png";
         Picture icon = load(rel);

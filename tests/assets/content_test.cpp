@@ -7,7 +7,7 @@
 #include "canvas.h"
 #include "content.h"
 #include "files.h"
-#include "sound.h"
+#include "synth.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 # SPDX-License-Identifier: Zlib
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
 """Starts the real program for black-box tests, in an X server of its own
@@ -6,26 +5,21 @@
 through xdotool, pictures through ImageMagick's import, standard output from
 a file. The one launcher of every black-box test: the end-to-end and
 installed-launcher tests, the damaged-assets and leak checks and
-tools/screenshots import it.
+tools/screenshots import it. A module, with no command line of its own.
 
-    blackbox.py sdl
-        Prints which SDL 1.2 the programs here load, "classic" (1.2.15) or
-        "compat" (the SDL2-based libsdl1.2-compat), as the sdl_flavour tool
-        named by QUORVEL_SDL_FLAVOUR tells it.
-
-Standard library only.
+The standard library, and Debian's python3-pil for reading pictures.
 """
 
 import ctypes
 import os
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
+
+import PIL.Image
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
@@ -59,7 +53,7 @@ def sdl_is_compat():
 
 
 # ---------------------------------------------------------------------------
-# PNG files, as import writes them: read in full.
+# Pictures, as import writes them (PNG) or any other: read in full by PIL.
 
 
 class Image:
@@ -82,82 +76,18 @@ class Image:
         return self.rows[y][x * self.channels + 3]
 
 
-def _unfilter(raw, width, height, bpp):
-    stride = width * bpp
-    rows = []
-    prev = bytearray(stride)
-    pos = 0
-    for _ in range(height):
-        kind = raw[pos]
-        line = bytearray(raw[pos + 1:pos + 1 + stride])
-        pos += 1 + stride
-        if kind == 1:
-            for i in range(bpp, stride):
-                line[i] = (line[i] + line[i - bpp]) & 0xFF
-        elif kind == 2:
-            line = bytearray((a + b) & 0xFF for a, b in zip(line, prev))
-        elif kind == 3:
-            for i in range(stride):
-                left = line[i - bpp] if i >= bpp else 0
-                line[i] = (line[i] + ((left + prev[i]) >> 1)) & 0xFF
-        elif kind == 4:
-            for i in range(stride):
-                a = line[i - bpp] if i >= bpp else 0
-                b = prev[i]
-                c = prev[i - bpp] if i >= bpp else 0
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[i] = (line[i] + pred) & 0xFF
-        elif kind != 0:
-            raise ValueError("bad PNG filter %d" % kind)
-        rows.append(bytes(line))
-        prev = line
-    return rows
-
-
 def read_png(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("%s: not a PNG file" % path)
-    pos = 8
-    idat = []
-    palette = trns = None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
-        elif kind == b"PLTE":
-            palette = body
-        elif kind == b"tRNS":
-            trns = body
-        elif kind == b"IDAT":
-            idat.append(body)
-        elif kind == b"IEND":
-            break
-    if depth != 8 or interlace != 0 or ctype not in (0, 2, 3, 4, 6):
-        raise ValueError("%s: PNG kind not handled (depth %d, type %d)" % (path, depth, ctype))
-    bpp = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ctype]
-    rows = _unfilter(zlib.decompress(b"".join(idat)), width, height, bpp)
-    if ctype in (2, 6):
-        return Image(width, height, bpp, rows)
-    out = []
-    for row in rows:
-        line = bytearray()
-        for x in range(width):
-            if ctype == 0:
-                line += bytes((row[x],) * 3) + b"\xff"
-            elif ctype == 4:
-                line += bytes((row[2 * x],) * 3) + bytes((row[2 * x + 1],))
-            else:
-                i = row[x]
-                a = trns[i] if trns is not None and i < len(trns) else 255
-                line += palette[3 * i:3 * i + 3] + bytes((a,))
-        out.append(bytes(line))
-    return Image(width, height, 4, out)
+    """The picture at `path`: RGB as it is, every other kind (grey, a
+    palette, any alpha) as RGBA."""
+    with PIL.Image.open(path) as picture:
+        picture.load()
+        mode = "RGB" if picture.mode == "RGB" else "RGBA"
+        pixels = picture.convert(mode)
+    channels = len(mode)
+    data = pixels.tobytes()
+    stride = pixels.width * channels
+    rows = [data[y * stride:(y + 1) * stride] for y in range(pixels.height)]
+    return Image(pixels.width, pixels.height, channels, rows)
 
 
 # ---------------------------------------------------------------------------
@@ -477,25 +407,3 @@ class Program:
 
     def stop(self):
         _end_group(self.proc)
-
-
-# ---------------------------------------------------------------------------
-# The command line.
-
-USAGE = __doc__.split("\n\n", 1)[1].split("Standard library only.")[0].rstrip()
-
-
-def _usage(problem):
-    print("blackbox: %s\n\n%s" % (problem, USAGE), file=sys.stderr)
-    return 2
-
-
-def main(argv):
-    if len(argv) == 2 and argv[1] == "sdl":
-        print(sdl_flavour())
-        return 0
-    return _usage("no command" if len(argv) < 2 else "unknown command: " + argv[1])
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv))

@@ -25,8 +25,9 @@
 //   playing from its start until the sample's own length has passed on
 //   `now` (or Mix_HaltChannel stopped it), so a wait for silence takes no
 //   real time and the same steps in every run.
-// Every call goes on to the real one unless a test asks for a failure, or
-// `realTime` hands the clock and Mix_Playing back to SDL.
+// Every call but SDL_GetKeyState (whose keys are the doubles' own) goes on
+// to the real one, unless a test asks for a failure, or `realTime` hands the
+// clock and Mix_Playing back to SDL.
 #pragma once
 
 #include <SDL.h>

@@ -29,18 +29,19 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorvel_e2e as e2e  # noqa: E402
 import blackbox  # noqa: E402  (found through quorvel_e2e's path)
 from menu_failures import menu_failures  # noqa: E402  (the same)
+from program_lines import LINES  # noqa: E402  (the same)
 
 BIN = os.environ.get("QUORVEL_BIN", "")
 SOURCE = os.environ.get("QUORVEL_SOURCE_DIR", "")
 SHOTS = os.environ.get("QUORVEL_SHOTS", "e2e-shots")
-MIXER_LINE = "Compiled with SDL_mixer version: " + os.environ.get("QUORVEL_MIXER_VERSION", "?")
+MIXER_LINE = LINES["kMixerLinePrefix"] + os.environ.get("QUORVEL_MIXER_VERSION", "?")
 
-SHOWING = "Showing menu now"
-EXITING_MENU = "Exiting menu."
-SHUT_DOWN = "SDL, SDL_mixer, and TTF have been shut down."
-EXITING = "Quorvel is exiting normally."
-START_FAILED = "Some errors occurred during initialization."
-NO_PNG = "Unable to load a necessary PNG file."
+SHOWING = LINES["kShowingMenu"]
+EXITING_MENU = LINES["kExitingMenu"]
+SHUT_DOWN = LINES["kShutDown"]
+EXITING = LINES["kExiting"]
+START_FAILED = LINES["kStartFailed"]
+NO_PNG = LINES["kNoPng"]
 
 pics = e2e.Pictures(os.path.join(SOURCE, "img"))
 

@@ -36,13 +36,14 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import quorvel_e2e as e2e  # noqa: E402
 import blackbox  # noqa: E402  (found through quorvel_e2e's path)
+from program_lines import LINES  # noqa: E402  (the same)
 
 STAGE = os.environ.get("QUORVEL_INSTALL_STAGE", "")
 SHOTS = os.environ.get("QUORVEL_SHOTS", "launch-shots")
 ROOTS = {"/usr": "usr-root", "/usr/local": "local-root"}  # the prefix's DESTDIR below STAGE
 
-SHUT_DOWN = "SDL, SDL_mixer, and TTF have been shut down."
-EXITING = "Quorvel is exiting normally."
+SHUT_DOWN = LINES["kShutDown"]
+EXITING = LINES["kExiting"]
 
 
 def destdir(prefix):
@@ -204,8 +205,8 @@ def scale(name):
 NO_SERVERS = {"PULSE_SERVER": "unix:/nonexistent/quorvel-pulse",
               "PIPEWIRE_REMOTE": "/nonexistent/quorvel-pipewire",
               "JACK_NO_START_SERVER": "1", "SDL_AUDIODRIVER": None}
-NO_SOUND_LINE = "No sound device: playing without sound."
-SOUND_FAILED = ["Error during sound init.", "Some errors occurred during initialization."]
+NO_SOUND_LINE = LINES["kNoSoundDevice"]
+SOUND_FAILED = ["Error during sound init.", LINES["kStartFailed"]]
 
 
 def sound_env(folder, device):
@@ -235,7 +236,7 @@ SOUNDS = {
     "sound-none-plays-without": (False, {}, False, None),
     "sound-device-plays-with": (True, {}, False, None),
     "sound-none-player-driver-fails": (False, {"SDL_AUDIODRIVER": "alsa"}, False, SOUND_FAILED),
-    "sound-none-damaged-font-fails": (False, {}, True, ["Some errors occurred during initialization."]),
+    "sound-none-damaged-font-fails": (False, {}, True, [LINES["kStartFailed"]]),
 }
 
 
@@ -255,7 +256,7 @@ def sound(name):
                 q.wait_window()
                 q.wait_screen(e2e.menu_screen(pics, 0), 20, run.shot("menu.png"))
                 # Shown while the program runs, as it prints it: no pipe holds it.
-                q.wait_line_count("Showing menu now", 1, 20)
+                q.wait_line_count(LINES["kShowingMenu"], 1, 20)
                 run.quit_from_menu(pics)
             else:
                 status = q.wait_end(30)
@@ -359,11 +360,11 @@ def failure(name):
             if tool not in dialogs:
                 raise AssertionError("the dialog is %s's, not one of %r" % (tool, dialogs))
             text = " ".join(args)
-            for want in (line, "Some errors occurred during initialization."):
+            for want in (line, LINES["kStartFailed"]):
                 if want not in text:
                     raise AssertionError("the dialog (%r) does not show %r" % (args, want))
             # The program's lines also went where they always go.
-            if "Some errors occurred during initialization." not in q.lines():
+            if LINES["kStartFailed"] not in q.lines():
                 raise AssertionError("standard output holds %r" % q.lines())
             os.kill(pid, signal.SIGTERM)
             status = q.wait_end(30)

@@ -22,14 +22,15 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import blackbox  # noqa: E402
 from menu_failures import menu_failures  # noqa: E402
+from program_lines import LINES  # noqa: E402
 
 PROGRAM, SOURCE, FIXTURE_TOOL = sys.argv[1], sys.argv[2], sys.argv[3]
 
-MIXER = "Compiled with SDL_mixer version: "
-SHUTDOWN = ["SDL, SDL_mixer, and TTF have been shut down.", "Quorvel is exiting normally."]
+MIXER = LINES["kMixerLinePrefix"]
+SHUTDOWN = [LINES["kShutDown"], LINES["kExiting"]]
 # Into a one-player game, out with Escape, down to the quit entry.
 KEYS = "none*2,return,none*20,escape,none*5,down,none*2,down,none*2,return"
-WHOLE_RUN = ["Showing menu now", "Exiting menu.", "Showing menu now", "Exiting menu."] + SHUTDOWN
+WHOLE_RUN = [LINES["kShowingMenu"], LINES["kExitingMenu"]] * 2 + SHUTDOWN
 
 
 def png(width, height):
@@ -47,14 +48,14 @@ MENU_FAILS = {file: line for _, file, line in menu_failures()}
 # What the program says when each file does not load, after its first line.
 def fails_to_load(name):
     if name == "img/hyperfont.ttf":
-        return (1, ["Error loading font. *", "Some errors occurred during initialization."])
+        return (1, ["Error loading font. *", LINES["kStartFailed"]])
     if name in MENU_FAILS:
-        return (1, ["Showing menu now", MENU_FAILS[name], SHUTDOWN[0]])
+        return (1, [LINES["kShowingMenu"], MENU_FAILS[name], SHUTDOWN[0]])
     if name in ("img/game.png", "img/game-sprites.png"):
-        return (1, ["Showing menu now", "Exiting menu.", "Unable to load a necessary PNG file.",
+        return (1, [LINES["kShowingMenu"], LINES["kExitingMenu"], LINES["kNoPng"],
                     "Error loading images. Aborting."])
     if name == "snd/bounce.wav":
-        return (1, ["Showing menu now", "Exiting menu.", "Mix_LoadWAV error occurred: *",
+        return (1, [LINES["kShowingMenu"], LINES["kExitingMenu"], "Mix_LoadWAV error occurred: *",
                     "Error loading sounds. Aborting."])
     raise ValueError(name)
 

@@ -18,6 +18,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from blackbox import Program, Xvfb, make_folder  # noqa: E402
+from program_lines import LINES  # noqa: E402
 
 PROGRAM, SOURCE, SUPP, LOGS = sys.argv[1:5]
 KEYS = ("none*2,return,none*80,escape,none*5,down,none*2,return,none*80,escape,"
@@ -49,9 +50,9 @@ report = open(log).read()
 problems = []
 if status != 0:
     problems.append("status %d" % status)
-if lines[-2:] != ["SDL, SDL_mixer, and TTF have been shut down.", "Quorvel is exiting normally."]:
+if lines[-2:] != [LINES["kShutDown"], LINES["kExiting"]]:
     problems.append("did not end normally: %r" % lines[-4:])
-if lines.count("Showing menu now") != 3:
+if lines.count(LINES["kShowingMenu"]) != 3:
     problems.append("expected three menus: %r" % lines)
 lost = re.search(r"definitely lost: ([\d,]+) bytes", report)
 if lost and lost.group(1) != "0":

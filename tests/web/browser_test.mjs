@@ -27,6 +27,7 @@ import {join, dirname, extname, resolve} from 'node:path';
 import {createRequire} from 'node:module';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {gzipSync} from 'node:zlib';
+import {deviceCases} from './device_cases.mjs';
 
 const HERE = dirname(fileURLToPath(import.meta.url));
 const ROOT = resolve(HERE, '..', '..');
@@ -55,14 +56,31 @@ const TOTAL_GZIP_LIMIT = 740e3;
 // The first menu frame on Fast 3G, at most (the goal is 5 s).
 const FAST_3G_LIMIT_MS = 8000;
 
-// The lines the desktop program prints (tests/e2e/e2e_test.py).
-const MIXER_LINE = 'Compiled with SDL_mixer version: 1.2.12';
-const SHOWING = 'Showing menu now';
-const EXITING_MENU = 'Exiting menu.';
-const SHUT_DOWN = 'SDL, SDL_mixer, and TTF have been shut down.';
-const EXITING = 'Quorvel is exiting normally.';
-const NO_PNG = 'Unable to load a necessary PNG file.';
-const START_FAILED = 'Some errors occurred during initialization.';
+// The lines the program prints, as the tests name them once
+// (tests/common/program_lines.h, one definition a line; a line of another
+// form is an error). The page's mixer is built against SDL_mixer 1.2.12's
+// header.
+function programLines() {
+  const path = join(ROOT, 'tests', 'common', 'program_lines.h');
+  const lines = {};
+  readFileSync(path, 'utf8').split('\n').forEach((line, i) => {
+    if (!line.startsWith('inline constexpr'))
+      return;
+    const m = /^inline constexpr char (k\w+)\[\] = "([^"\\]*)";$/.exec(line);
+    if (!m)
+      throw new Error(path + ':' + (i + 1) + ': not a line\'s definition as written there: ' + line);
+    lines[m[1]] = m[2];
+  });
+  return lines;
+}
+const LINES = programLines();
+const MIXER_LINE = LINES.kMixerLinePrefix + '1.2.12';
+const SHOWING = LINES.kShowingMenu;
+const EXITING_MENU = LINES.kExitingMenu;
+const SHUT_DOWN = LINES.kShutDown;
+const EXITING = LINES.kExiting;
+const NO_PNG = LINES.kNoPng;
+const START_FAILED = LINES.kStartFailed;
 
 // The screen as the program lays it out.
 const SCREEN_W = 320;
@@ -100,7 +118,8 @@ function args() {
 // (server.without, names) and slow files down (server.delayMs).
 function serve(site) {
   const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.png': 'image/png', '.wav': 'audio/wav'};
+                 '.png': 'image/png', '.wav': 'audio/wav', '.css': 'text/css',
+                 '.json': 'application/json', '.webmanifest': 'application/manifest+json'};
   const server = createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     let path = decodeURIComponent(url.pathname);
@@ -192,7 +211,8 @@ async function launch(engine, options) {
   }
   const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                  '--disable-background-networking', '--disable-component-update',
-                 '--disable-sync', '--user-data-dir=' + profile, '--window-size=1000,700'];
+                 '--disable-sync', '--user-data-dir=' + profile, '--window-size=1000,700',
+                 ...(options.flags || [])];
   if (process.getuid && process.getuid() === 0)
     flags.push('--no-sandbox');
   const browser = await pptr.launch({executablePath: chromiumPath(), headless: true,
@@ -203,6 +223,11 @@ async function launch(engine, options) {
 // One page of the game, with its output and the audio it plays recorded,
 // and every page error and failed request kept.
 class Game {
+  // options: without (files left out of the data), device (one of
+  // puppeteer's KnownDevices, emulated from the start), before (functions,
+  // or one, put in the page before it loads), url (another address than
+  // server's), noLoad (the case loads it), allowFailing (URLs that may
+  // fail), noAudioServer (Firefox without one), flags (more for chromium).
   static async open(server, options = {}) {
     const g = new Game();
     g.engine = ENGINE;
@@ -228,7 +253,9 @@ class Game {
     await g.page.evaluateOnNewDocument(tapAudio);
     if (options.without)
       await g.page.evaluateOnNewDocument((w) => { window.quorvelWithout = w; }, options.without);
-    for (const script of options.before || [])
+    if (options.device)
+      await g.page.emulate(loadPuppeteer().KnownDevices[options.device]);
+    for (const script of [].concat(options.before || []))
       await g.page.evaluateOnNewDocument(script);
     g.url = options.url || 'http://127.0.0.1:' + server.address().port + '/';
     g.loadStart = Date.now();
@@ -580,6 +607,10 @@ async function busyShare(g, ms) {
 // A case that needs what only chromium's protocol has runs there alone.
 const CHROMIUM_ONLY = {
   'slow-network': 'network throttling (Network.emulateNetworkConditions)',
+  'touch-phone': 'device emulation (touch, the screen)',
+  'touch-phone-landscape': 'device emulation (touch, the screen)',
+  'touch-tablet': 'device emulation (touch, the screen)',
+  'touch-delay': 'device emulation (touch, the screen)',
 };
 
 // Scripts run in the page before it loads.
@@ -1236,6 +1267,11 @@ const CASES = {
     }
   },
 };
+
+// The cases of the page's own controls: touch, gamepads, full screen,
+// offline play (device_cases.mjs).
+Object.assign(CASES, deviceCases({Game, Failure, check, paddleTop, region, MENU_ENTRY, SHOWING,
+                                  EXITING_MENU, STEP_DEADLINE_MS, PAGE_DEADLINE_MS, siteFiles}));
 
 // The cases as CTest runs them: ENGINE.CASE, every case in both engines but
 // those only chromium's protocol can run.

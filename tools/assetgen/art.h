@@ -27,6 +27,8 @@ constexpr unsigned cyanLight = 0xc4f3ff;
 constexpr unsigned cyanDark = 0x0a6aa6;
 // Menu entries as the background shows them (the test finds them by it).
 constexpr unsigned menuEntry = 0xc9d8e6;
+// The menu's small hints below the entries.
+constexpr unsigned menuHint = 0x9fbfd6;
 }  // namespace pal
 
 // The court floor over [x0, x1) x [y0, y1), darkening away from (cx, cy).

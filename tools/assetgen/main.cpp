@@ -4,7 +4,7 @@
 // (img/, snd/, icons/), copies the score font from Debian's fonts-pc and
 // writes its licence beside it. The same source always gives the same bytes.
 #include "art.h"
-#include "sound.h"
+#include "synth.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -130,7 +130,8 @@ int main(int argc, char** argv)
     }
     const fs::path out = argv[1];
     std::error_code ec;
-    for (const char* dir : {"img", "snd", "icons/hicolor/48x48/apps", "icons/hicolor/128x128/apps"}) {
+    for (const char* dir : {"img", "snd", "icons/hicolor/48x48/apps", "icons/hicolor/128x128/apps",
+                            "icons/hicolor/192x192/apps", "icons/hicolor/512x512/apps"}) {
         fs::create_directories(out / dir, ec);
         if (ec) {
             std::fprintf(stderr, "assetgen: cannot create %s: %s\n", (out / dir).string().c_str(),
@@ -145,6 +146,9 @@ int main(int argc, char** argv)
               png(drawMenuOpts(menu), out / "img/menu-opts.png", true) &&
               png(drawIcon(48), out / "icons/hicolor/48x48/apps/quorvel.png", true) &&
               png(drawIcon(128), out / "icons/hicolor/128x128/apps/quorvel.png", true) &&
+              // The web page's installable sizes (web/manifest.webmanifest).
+              png(drawIcon(192), out / "icons/hicolor/192x192/apps/quorvel.png", true) &&
+              png(drawIcon(512), out / "icons/hicolor/512x512/apps/quorvel.png", true) &&
               writeWav(makeBounce(), (out / "snd/bounce.wav").string()) &&
               writeWav(makeMenuMove(), (out / "snd/menu-opt.wav").string()) && writeFont(out);
     return ok ? 0 : 1;

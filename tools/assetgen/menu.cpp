@@ -57,22 +57,52 @@ void drawTitle(Canvas& c)
     c.fillRect(160, 66, 123, 2, rgb(pal::cyan));
 }
 
-void drawHints(Canvas& c)
+// The free area below the entries' panel and above the bottom wall, clear
+// of the paddles: the hints lie in it, three rows of small lettering.
+constexpr int hintsLeft = 14;
+constexpr int hintsRight = 306;
+constexpr int ballsRowY = 176;      // the ball styles beside "TAB: BALL STYLE"
+constexpr int sidesRowY = 192;      // each side's name, over its keys
+constexpr int sideKeysRowY = 201;
+constexpr int menuKeysRowY = 216;   // the menu's own keys
+constexpr int leftColumnX = 88;     // centres of the two sides' columns
+constexpr int rightColumnX = 232;
+constexpr int columnW = 140;
+
+Lettering hintLettering(unsigned fill)
 {
     Lettering small;
     small.scale = 1;
-    small.top = rgb(0x9fbfd6);
-    small.bottom = rgb(0x9fbfd6);
+    small.top = rgb(fill);
+    small.bottom = rgb(fill);
     small.shadow = rgb(0x000000, 0.5);
+    return small;
+}
+
+void drawHint(Canvas& c, const std::string& text, int centreX, int y, unsigned fill)
+{
+    drawTextCentred(c, text, centreX - columnW / 2, y, centreX + columnW / 2, y + glyphRows,
+                    hintLettering(fill));
+}
+
+void drawHints(Canvas& c)
+{
+    const Lettering small = hintLettering(pal::menuHint);
     const std::string tab = "TAB: BALL STYLE";
     const int ballsW = 4 * 12 + 3 * 4;
     const int total = letteringWidth(tab, small) + 8 + ballsW;
     int x = (320 - total) / 2;
-    drawText(c, tab, x, 188, small);
+    drawText(c, tab, x, ballsRowY + 3, small);
     for (int n = 0; n < 4; ++n)
-        drawBall(c, x + letteringWidth(tab, small) + 8 + 16 * n, 185, n);
-    const std::string keys = "UP/DOWN: MOVE    RETURN: SELECT";
-    drawTextCentred(c, keys, 0, 207, 320, 207 + 7, small);
+        drawBall(c, x + letteringWidth(tab, small) + 8 + 16 * n, ballsRowY, n);
+    // Each side's keys under its own paddle's colour: the left side's
+    // column on the left, the right side's (a second player's) on the right.
+    drawHint(c, "LEFT PADDLE", leftColumnX, sidesRowY, pal::amber);
+    drawHint(c, "UP / DOWN", leftColumnX, sideKeysRowY, pal::amberLight);
+    drawHint(c, "RIGHT PADDLE", rightColumnX, sidesRowY, pal::cyan);
+    drawHint(c, "SPACE / LEFT ALT", rightColumnX, sideKeysRowY, pal::cyanLight);
+    drawTextCentred(c, "MENU: UP/DOWN, RETURN    GAME: ESC TO LEAVE", hintsLeft, menuKeysRowY,
+                    hintsRight, menuKeysRowY + glyphRows, small);
 }
 
 }  // namespace

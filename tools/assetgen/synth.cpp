@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-#include "sound.h"
+#include "synth.h"
 
 #include "canvas.h"  // sinTurns
 

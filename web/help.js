@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// Both players' keys, on the footer's line beside the picture (hidden where
+// the touch controls show, web/touch.css).
+'use strict';
+
+(() => {
+  const KEYS = [['Left player', 'Up / Down'], ['Right player', 'Space / Left Alt'],
+                ['Back to the menu', 'Esc'], ['Ball style', 'Tab'], ['Choose', 'Return']];
+  const help = document.createElement('div');
+  help.id = 'keys';
+  for (const [what, keys] of KEYS) {
+    const item = document.createElement('span');
+    const k = document.createElement('kbd');
+    k.textContent = keys;
+    item.append(what + ': ', k);
+    help.append(item);
+  }
+  document.getElementById('footer').before(help);
+})();
