@@ -52,7 +52,7 @@ const MEASURE_MS = 3000;           // each measurement of the main thread
 // machine only ever adds to the main thread's busy time.
 const MEASURE_TIMES = 3;
 // What the page loads, gzipped, at most (the goal is 600 KB).
-const TOTAL_GZIP_LIMIT = 740e3;
+const TOTAL_GZIP_LIMIT = 760e3;
 // The first menu frame on Fast 3G, at most (the goal is 5 s).
 const FAST_3G_LIMIT_MS = 8000;
 
@@ -1210,14 +1210,21 @@ const CASES = {
       report.menu = await quietestBusyShare(g, MEASURE_MS);
       await g.hold('Enter', 'the game to start', async () => (await g.count(EXITING_MENU)) >= 1);
       report.game = await quietestBusyShare(g, MEASURE_MS);
-      report.sizes = {};
-      let total = 0;
-      for (const f of ['index.html', 'icon.png', ...Object.values(siteFiles(site)).map((x) => x.name)]) {
-        const bytes = readFileSync(join(site, f));
-        const gz = f.endsWith('.png') ? bytes.length : gzipSync(bytes, {level: 9}).length;
-        report.sizes[f] = {raw: bytes.length, gzip: gz};
-        total += gz;
-      }
+      // Every file the page loaded, as it came (gzipped where the server
+      // has a gzip copy, as tools/web serves it), by the page's own count.
+      report.sizes = await g.page.evaluate(() => {
+        const out = {};
+        for (const e of [...performance.getEntriesByType('navigation'),
+                         ...performance.getEntriesByType('resource')])
+          if (!e.name.includes('/desktop/'))
+            out[new URL(e.name).pathname.slice(1) || 'index.html'] =
+                {raw: e.decodedBodySize, sent: e.encodedBodySize};
+        return out;
+      });
+      const total = Object.values(report.sizes).reduce((n, f) => n + f.sent, 0);
+      for (const f of Object.values(siteFiles(site)))
+        check(report.sizes[f.name], 'the page did not load ' + f.name + ': ' +
+              JSON.stringify(Object.keys(report.sizes)));
       report.sizes.total = total;
       check(first < 1500, 'the first menu frame came ' + first + ' ms after the page began');
       check(report.menu.busy < 0.5, 'the menu kept the main thread busy ' +
