@@ -611,6 +611,8 @@ const CHROMIUM_ONLY = {
   'touch-phone-landscape': 'device emulation (touch, the screen)',
   'touch-tablet': 'device emulation (touch, the screen)',
   'touch-delay': 'device emulation (touch, the screen)',
+  'offline': 'a second host name for the page (its host resolver rules)',
+  'fullscreen': 'full screen, which headless Firefox does not have',
 };
 
 // Scripts run in the page before it loads.
@@ -1166,8 +1168,9 @@ const CASES = {
   async 'messages'(server, report, site) {
     const files = siteFiles(site);
     const rows = [
+      // The page's preloads of its files fail from a file, as they must.
       {what: 'opened from a file', url: pathToFileURL(join(site, 'index.html')).href,
-       says: ['cannot run from a file', './tools/web', 'any web server']},
+       says: ['cannot run from a file', './tools/web', 'any web server'], allowFailing: /^file:/},
       {what: 'a missing file', missing: files.data.name, allowFailing: new RegExp(files.data.name),
        says: ['Could not load ' + files.data.name, '404']},
       {what: 'no WebAssembly', before: [withoutWebAssembly], says: ['no WebAssembly']},
