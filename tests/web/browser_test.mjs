@@ -407,6 +407,7 @@ function tapAudio() {
     const tap = (e) => {
       if (handler)
         handler(e);
+      window.quorvelAudioBlocks = (window.quorvelAudioBlocks || 0) + 1;
       const b = e.outputBuffer;
       if (b.numberOfChannels < 2)
         return;
@@ -490,6 +491,66 @@ function landingRow(a, b) {
   const span = BALL_BOTTOM - BALL_TOP;
   y = ((y - BALL_TOP) % (2 * span) + 2 * span) % (2 * span);
   return BALL_TOP + (y > span ? 2 * span - y : y);
+}
+
+// Put in the page by the audio case: every few milliseconds the ball and
+// the left paddle are found in the canvas (as ballAt and paddleTop find
+// them), and Up or Down is held, as key events to the page, to bring the
+// paddle where the ball will meet it (as landingRow works it out).
+function steerLeftPaddle({leftX, top: ballTop, bottom: ballBottom, face}) {
+  const STEER_MS = 10;
+  const c = document.getElementById('canvas');
+  const keys = {ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown'};
+  let held = null;
+  let before = null;
+  const send = (type, code) => window.dispatchEvent(new KeyboardEvent(type, {
+    key: keys[code], code, keyCode: code === 'ArrowUp' ? 38 : 40, bubbles: true,
+    cancelable: true}));
+  window.quorvelSteering = setInterval(() => {
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const at = (x, y) => (y * c.width + x) * 4;
+    let paddle = -1;
+    for (let y = 0; y < c.height && paddle < 0; ++y)
+      for (let x = leftX[0]; x <= leftX[1]; ++x)
+        if (d[at(x, y)] > 180 && d[at(x, y) + 2] < 90) {
+          paddle = y;
+          break;
+        }
+    let sx = 0, sy = 0, n = 0;
+    for (let y = 14; y < 226; ++y)
+      for (let x = 14; x < 306; ++x) {
+        const i = at(x, y);
+        if (d[i] > 190 && d[i + 1] > 190 && d[i + 2] > 190 && Math.abs(d[i] - d[i + 2]) < 40) {
+          sx += x;
+          sy += y;
+          ++n;
+        }
+      }
+    const ball = n > 8 ? {x: sx / n, y: sy / n} : null;
+    let want = null;
+    if (ball && before && ball.x !== before.x && paddle >= 0) {
+      const vx = ball.x - before.x;
+      const vy = ball.y - before.y;
+      if (vx < -0.5) {
+        const span = ballBottom - ballTop;
+        let y = ball.y + vy * (face - ball.x) / vx;
+        y = ((y - ballTop) % (2 * span) + 2 * span) % (2 * span);
+        const land = ballTop + (y > span ? 2 * span - y : y);
+        want = land < paddle + 17 ? 'ArrowUp' : land > paddle + 33 ? 'ArrowDown' : null;
+      }
+    } else if (ball && before && ball.x === before.x) {
+      return; // the same frame again: keep what is held
+    }
+    if (ball)
+      before = ball;
+    if (want !== held) {
+      if (held)
+        send('keyup', held);
+      if (want)
+        send('keydown', want);
+      held = want;
+    }
+  }, STEER_MS);
 }
 
 // The region's pixels as a string, to see whether it changed.
@@ -987,6 +1048,12 @@ const CASES = {
     const g = await Game.open(server);
     try {
       await g.menuShown();
+      // Sound starts with a gesture; a click on the picture is one, and
+      // moves nothing. The output may take a while to start (Firefox's
+      // audio server): the case waits until it plays.
+      await g.page.click('#canvas');
+      await g.until('the audio output running', () => g.page.evaluate(
+          () => Module.SDL2.audioContext.state === 'running' && window.quorvelAudioBlocks > 2));
       const sounds = () => g.page.evaluate(() => window.quorvelSounds);
       await g.hold('ArrowDown', 'the menu move sound', async () => (await sounds()).length >= 1);
       const move = (await sounds())[0];
@@ -1024,44 +1091,27 @@ const CASES = {
                 right: blocks.some((k) => only(k, 'right')), centre: blocks.some(centred),
                 all: all.slice(heard).map(({blocks: _, ...rest}) => rest)};
       });
-      // The left paddle goes to where the ball will come, so that it hits it;
-      // when the computer wins all the same, another game starts.
-      let held = null;
-      let before = null;
+      // The left paddle goes to where the ball will come, so that it hits
+      // it: steered in the page, frame by frame, with the keys the page
+      // gets (steerLeftPaddle), in both engines alike. When the computer
+      // wins all the same, another game starts.
+      await g.page.evaluate(steerLeftPaddle, {leftX: LEFT_PADDLE_X, top: BALL_TOP,
+                                              bottom: BALL_BOTTOM, face: LEFT_PADDLE_FACE});
       await g.until('a left hit, a right hit and a wall bounce heard', async () => {
         const f = await found();
         if (f.left && f.right && f.centre)
           return true;
         const games = await g.count(EXITING_MENU);
         if ((await g.count(SHOWING)) > games) {
-          if (held)
-            await g.page.keyboard.up(held);
-          held = null;
           await g.frames(2);
           await g.hold('Enter', 'another game', async () => (await g.count(EXITING_MENU)) > games);
-          return false;
-        }
-        const {ball, top} = await g.court();
-        const land = before && ball ? landingRow(before, ball) : null;
-        if (ball && (!before || ball.x !== before.x))
-          before = ball;
-        let want = null;
-        if (land !== null && top >= 0)
-          want = land < top + 17 ? 'ArrowUp' : land > top + 33 ? 'ArrowDown' : null;
-        if (want !== held) {
-          if (held)
-            await g.page.keyboard.up(held);
-          if (want)
-            await g.page.keyboard.down(want);
-          held = want;
         }
         return false;
       }, GAME_DEADLINE_MS).catch(async (e) => {
         throw new Failure(e.message + '; sounds heard in the game: ' +
                           JSON.stringify((await found()).all.slice(0, 20)));
       });
-      if (held)
-        await g.page.keyboard.up(held);
+      await g.page.evaluate(() => clearInterval(window.quorvelSteering));
       g.clean();
     } finally {
       await g.close();
