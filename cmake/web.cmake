@@ -13,9 +13,6 @@ if(NOT EXISTS "${QUORVEL_WEB_PREFIX}/lib/libSDL2.a")
     "the web build links the libraries of web/chain.sh (tools/web builds them)")
 endif()
 
-# The SDL 1.2 layer over SDL2: its folder, named here only.
-set(QUORVEL_LAYER_DIR ${PROJECT_SOURCE_DIR}/web)
-
 # Every object is optimised for speed; the page's link optimises for size
 # (web/CMakeLists.txt), the tests' for speed (tests/web/node).
 add_compile_options(-O2)
@@ -30,61 +27,23 @@ add_library(PNG::PNG INTERFACE IMPORTED)
 target_include_directories(PNG::PNG SYSTEM INTERFACE ${QUORVEL_WEB_PREFIX}/include)
 target_link_libraries(PNG::PNG INTERFACE ${lib}/libpng16.a ${lib}/libz.a)
 
-# What calls SDL 1.2 compiles against: Debian's SDL 1.2 headers, with the
-# layer's header first, which gives the calls the layer makes the layer's
-# own names.
-add_library(quorvel_sdl12_headers INTERFACE)
-target_compile_options(quorvel_sdl12_headers INTERFACE "SHELL:-include ${QUORVEL_LAYER_DIR}/sdl12.h")
-target_include_directories(quorvel_sdl12_headers SYSTEM INTERFACE /usr/include/SDL)
+# The SDL 1.2 layer (cmake/sdl12on2.cmake), with the browser's part: its
+# clock, waits and frames (browser.cpp), and the keys the page's own
+# controls hold (pagekeys.cpp), which join the keyboard's in the layer's key
+# state.
+set(QUORVEL_LAYER_PREFIX ${QUORVEL_WEB_PREFIX})
+set(QUORVEL_LAYER_LIBS quorvel_web_libs)
+set(QUORVEL_LAYER_HEADER ${PROJECT_SOURCE_DIR}/sdl12on2/sdl12.h)
+set(QUORVEL_LAYER_PLATFORM ${PROJECT_SOURCE_DIR}/web/browser.cpp ${PROJECT_SOURCE_DIR}/web/pagekeys.cpp)
+set(QUORVEL_LAYER_INCLUDES "")
+include(${CMAKE_CURRENT_LIST_DIR}/sdl12on2.cmake)
 
-# The layer, held to the program's warnings: SDL 1.2 (layer12.cpp) on SDL2
-# (bridge2.cpp, which sees SDL2's headers only).
-# The keys the page's own controls hold (pagekeys.cpp) join the keyboard's
-# in the layer's key state.
-add_library(quorvel_bridge2 STATIC ${QUORVEL_LAYER_DIR}/bridge2.cpp
-  ${QUORVEL_LAYER_DIR}/pagekeys.cpp)
-target_include_directories(quorvel_bridge2 SYSTEM PRIVATE ${QUORVEL_WEB_PREFIX}/include/SDL2)
-target_link_libraries(quorvel_bridge2 PUBLIC quorvel_web_libs)
-add_library(quorvel_layer12 STATIC ${QUORVEL_LAYER_DIR}/layer12.cpp)
-target_link_libraries(quorvel_layer12 PRIVATE quorvel_sdl12_headers PUBLIC quorvel_bridge2)
-foreach(target quorvel_bridge2 quorvel_layer12)
-  target_compile_options(${target} PRIVATE ${QUORVEL_SRC_WARNINGS})
-endforeach()
-
-add_library(quorvel_sdl12 INTERFACE)
-target_link_libraries(quorvel_sdl12 INTERFACE quorvel_sdl12_headers quorvel_layer12)
-set(QUORVEL_MEDIA_LIBS quorvel_sdl12)
-
-# What the layer's JavaScript (bridge2.cpp) needs at every link that has
-# it: its wait for the browser's next frame is one where the program
-# sleeps, and it resumes the program with the runtime's own helpers (each
-# link names them among its DEFAULT_LIBRARY_FUNCS_TO_INCLUDE).
+# What the browser's part of the layer (browser.cpp) needs at every link
+# that has it: its wait for the browser's next frame is one where the
+# program sleeps, and it resumes the program with the runtime's own helpers
+# (each link names them among its DEFAULT_LIBRARY_FUNCS_TO_INCLUDE).
 set(QUORVEL_LAYER_SETTINGS "ASYNCIFY_IMPORTS=['webNextFrame']")
 set(QUORVEL_LAYER_FUNCS "'$callUserCallback','$runtimeKeepalivePush','$runtimeKeepalivePop'")
-
-# quorvel_layer_names(OUT NAME...): each SDL 1.2 call NAME under the name
-# the layer's header gives it, which is the name the linker sees (the
-# doubles' --wrap); asked of the preprocessor, so no way of writing the
-# header's renames is missed.
-function(quorvel_layer_names out)
-  set(probe "")
-  foreach(name ${ARGN})
-    string(APPEND probe "quorvel_name ${name}\n")
-  endforeach()
-  set(file ${CMAKE_CURRENT_BINARY_DIR}/layer_names.cpp)
-  file(WRITE ${file} "${probe}")
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -E -P -include ${QUORVEL_LAYER_DIR}/sdl12.h ${file}
-    OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
-  string(REGEX MATCHALL "quorvel_name [A-Za-z_][A-Za-z0-9_]*" found "${text}")
-  list(TRANSFORM found REPLACE "^quorvel_name " "")
-  list(LENGTH found got)
-  list(LENGTH ARGN want)
-  if(NOT got EQUAL want)
-    message(FATAL_ERROR "the layer's header (${QUORVEL_LAYER_DIR}/sdl12.h) gave ${got} names "
-      "for the ${want} calls ${ARGN}: ${found}")
-  endif()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
 
 # quorvel_emcc_settings(OUT SETTING...): emcc's -s settings, for a link,
 # through a response file in the build: a setting that names a JavaScript

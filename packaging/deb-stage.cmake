@@ -28,3 +28,7 @@ file(REMOVE ${root}/share/games/quorvel/img/LICENSE.font)
 file(MAKE_DIRECTORY ${root}/share/lintian/overrides)
 file(COPY_FILE ${CPACK_QUORVEL_LINTIAN_OVERRIDES} ${root}/share/lintian/overrides/quorvel
   ONLY_IF_DIFFERENT)
+# The copy keeps the source file's mode, which a checkout made with umask
+# 002 has group-writable.
+file(CHMOD ${root}/share/lintian/overrides/quorvel
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

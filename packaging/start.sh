@@ -113,6 +113,9 @@ if ! can_scale "$library" && [ "$scale" -gt 1 ] && [ -n "$library" ]; then
         library=$beside/libSDL-1.2.so.0
     fi
 fi
+if ! can_scale "$library" && [ -n "${QUORVEL_SCALE:-}" ] && [ "$scale" -gt 1 ]; then
+    echo "QUORVEL_SCALE=$QUORVEL_SCALE: the SDL 1.2 here cannot scale its window (libsdl1.2-compat can)." >&2
+fi
 if can_scale "$library"; then
     : "${SDL12COMPAT_WINDOW_SCALING=$scale}"
     : "${SDL12COMPAT_SCALE_METHOD=nearest}"

@@ -1,23 +1,50 @@
 #!/bin/sh
 # SPDX-License-Identifier: Zlib
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
-# Builds the libraries the web build links, with emcc, from Debian's own
-# source packages (fetched by tools/web into SRCDIR, a folder for each source
-# package with its .dsc file and tarballs): zlib, libpng, FreeType, SDL2,
-# SDL2_image, SDL2_ttf and SDL2_mixer. Each is static, optimised for size,
-# and has only what the game uses: PNG, WAV, TrueType, no threads. SDL2_image
-# also reads BMP, through SDL2's own reader, because the game tests' fixture
-# pictures are BMP files (web/trace.sh). Everything is installed below
-# PREFIX.
+# Builds the libraries the SDL 1.2 layer's builds link, from Debian's own
+# source packages (fetched into SRCDIR, a folder for each source package with
+# its .dsc file and tarballs): zlib, libpng, FreeType, SDL2, SDL2_image,
+# SDL2_ttf and SDL2_mixer. Each is static, optimised for size, and has only
+# what the game uses: PNG, WAV, TrueType. SDL2_image also reads BMP, through
+# SDL2's own reader, because the game tests' fixture pictures are BMP files
+# (tests/web/node). Everything is installed below PREFIX. TARGET is what they
+# are built for:
 #
-#   web/chain.sh SRCDIR WORKDIR PREFIX JOBS
+#   web    with emcc, for the page (tools/web); SDL2 without threads
+#   win64  with mingw-w64, for 64-bit Windows (tools/windows), through
+#          cmake/mingw-w64-x86_64.cmake; SDL2 with its threads
+#
+#   web/chain.sh SRCDIR WORKDIR PREFIX JOBS [TARGET]     (TARGET: web)
 set -eu
-src=$1 work=$2 prefix=$3 jobs=$4
+root=$(cd "$(dirname "$0")/.." && pwd)
+src=$1 work=$2 prefix=$3 jobs=$4 target=${5:-web}
 mkdir -p "$work" "$prefix/include" "$prefix/lib"
+
+# What differs between the targets: how CMake, zlib's configure and make are
+# run, and SDL2's threads (a browser page without shared memory has none).
+case "$target" in
+    web)
+        cmake_for() { emcmake cmake "$@"; }
+        zlib_configure() { CFLAGS=-Os emconfigure ./configure "$@"; }
+        zlib_make() { emmake make "$@"; }
+        sdl_threads="-DSDL_THREADS=OFF -DSDL_PTHREADS=OFF"
+        ;;
+    win64)
+        mingw=x86_64-w64-mingw32
+        cmake_for() { cmake -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "$@"; }
+        zlib_configure() {
+            CHOST=$mingw CC=$mingw-gcc-posix AR=$mingw-ar RANLIB=$mingw-ranlib CFLAGS=-Os \
+                ./configure "$@"
+        }
+        zlib_make() { make "$@"; }
+        sdl_threads=""
+        ;;
+    *) echo "chain.sh: unknown target $target (web or win64)" >&2; exit 2 ;;
+esac
 
 # A step that failed: what it was, and the end of its log, on standard error.
 failed() {
-    printf 'web: %s failed; the end of its log (%s):\n' "$1" "$2" >&2
+    printf '%s: %s failed; the end of its log (%s):\n' "$target" "$1" "$2" >&2
     tail -30 "$2" >&2
     exit 1
 }
@@ -31,17 +58,17 @@ unpack() {
     echo "$work/$1"
 }
 
-# emcmake's CMake searches only below the roots it is given. An option a
+# Either target's CMake searches only below the roots it is given. An option a
 # release's CMake does not know (Debian 13's libraries have more) is only
 # noted by CMake.
 cmake_lib() {
     dir=$1; shift
-    emcmake cmake -S "$dir" -B "$dir/_build" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    cmake_for -S "$dir" -B "$dir/_build" -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
 }
 
-step() { printf 'web: %s\n' "$*"; }
+step() { printf '%s: %s\n' "$target" "$*"; }
 
 # Configures, builds and installs the CMake library in DIR, with its options.
 cmake_install() {
@@ -56,15 +83,15 @@ logged() {
     "$@" >"$work/$name.log" 2>&1 || failed "building $name" "$work/$name.log"
 }
 
-# Each library's licence text, for the page's notice (web/notices.py).
+# Each library's licence text, for the builds' notices (web/notices.py).
 mkdir -p "$prefix/licences"
 licence() { cp "$work/$1/$2" "$prefix/licences/$1.txt"; }
 
 # zlib's own configure: Debian's tarball has no win32/ folder, which its
 # CMake build wants.
 zlib_install() {
-    (cd "$1" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" &&
-        emmake make -j"$jobs" libz.a && emmake make install-libs &&
+    (cd "$1" && zlib_configure --static --prefix="$prefix" &&
+        zlib_make -j"$jobs" libz.a && zlib_make install-libs &&
         cp zlib.h zconf.h "$prefix/include/")
 }
 
@@ -98,13 +125,12 @@ logged freetype cmake_install "$d" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=O
     -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 
 # FreeType comes under a choice of the FreeType Licence or the GPL 2: the
-# page takes the FreeType Licence, which asks only for a credit.
+# builds take the FreeType Licence, which asks only for a credit.
 licence freetype docs/FTL.TXT
 
 step "SDL2"
 d=$(unpack libsdl2)
-logged sdl2 cmake_install "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-    -DSDL_PTHREADS=OFF
+logged sdl2 cmake_install "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF $sdl_threads
 
 licence libsdl2 LICENSE.txt
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The keys the page's own controls hold (web/touch.js, web/gamepad.js) and
 // the screen the program is on. The program reads the keys it knows through
-// the web layer (web/pagekeys.cpp asks Module.quorvelHeld), as SDL2
+// the web layer (web/pagekeys.cpp asks quorvelHeld), as SDL2
 // scancodes, the keyboard's own: a control is a key, nothing more.
 //
 // The screen comes from what the program does: its printed lines ("Showing
@@ -39,14 +39,15 @@ const quorvelKeys = (() => {
       setTimeout(() => {
         if (screen === 'ended')
           return;
-        const players = typeof Module._webPlayers === 'function' ? Module._webPlayers() : 0;
+        const m = window.Module;
+        const players = m && typeof m._webPlayers === 'function' ? m._webPlayers() : 0;
         setScreen(players === 1 ? 'game1' : players === 2 ? 'game2' : 'leaving');
       });
     }
   });
   window.addEventListener('quorvel:exit', () => setScreen('ended'));
 
-  Module.quorvelHeld = () => {
+  window.quorvelHeld = () => {
     const held = [];
     for (const s of sources)
       held.push(...s());

@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: Zlib
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
-"""Writes the web page's licence notice (licences.html) to standard output:
-every library linked into the page with its version and its licence's full
-text, the program's own licence, the font's and the compiler runtime's.
+"""Writes a build's licence notice (licences.html) to standard output:
+every library linked into the web page or the Windows program with its
+version and its licence's full text, the program's own licence, the font's
+and the compiler runtime's.
 
-    web/notices.py LICENCE-DIR VERSIONS ROOT
+    web/notices.py LICENCE-DIR VERSIONS ROOT [TARGET]
 
 LICENCE-DIR holds each library's licence as web/chain.sh copied it from the
 library's source (SOURCE-PACKAGE.txt); VERSIONS names the source package
 versions ("PACKAGE VERSION" lines, then the compiler's version line).
+TARGET is web (the page, the default) or win64 (the Windows program).
 """
 
 import html
@@ -32,6 +34,20 @@ LIBRARIES = [
 FREETYPE_CREDIT = ("Portions of this software are copyright \u00a9 2022 The FreeType Project "
                    "(www.freetype.org). All rights reserved.")
 EMSCRIPTEN_COPYRIGHT = "/usr/share/doc/emscripten/copyright"
+# The runtime mingw-w64 links into a static Windows program: its C runtime
+# and winpthreads (mingw-w64's own package), GCC's libgcc and libstdc++.
+MINGW_COPYRIGHTS = ["/usr/share/doc/mingw-w64-x86-64-dev/copyright",
+                    "/usr/share/doc/gcc-mingw-w64-base/copyright"]
+
+# What differs between the targets: what the notice calls the build, and
+# its runtime's section.
+TARGETS = {
+    "web": dict(what="The page runs Quorvel built with emscripten",
+                freetype_choice="this page takes the FreeType Licence"),
+    "win64": dict(what="quorvel.exe is Quorvel built with mingw-w64 for 64-bit Windows, "
+                       "linked statically",
+                  freetype_choice="this program takes the FreeType Licence"),
+}
 
 
 def read(path):
@@ -46,9 +62,14 @@ def section(title, subtitle, text, extra=""):
 
 def main():
     licences, versions_file, root = sys.argv[1:4]
+    target = sys.argv[4] if len(sys.argv) > 4 else "web"
+    if target not in TARGETS:
+        sys.exit("notices.py: unknown target %s (web or win64)" % target)
+    kind = TARGETS[target]
     lines = read(versions_file).splitlines()
-    versions = dict(line.split(" ", 1) for line in lines if " " in line and not line.startswith("emcc"))
-    compiler = next((line for line in lines if line.startswith("emcc")), "emcc")
+    # The compiler's version is the last line.
+    compiler = lines[-1] if lines else "?"
+    versions = dict(line.split(" ", 1) for line in lines[:-1] if " " in line)
     # The tag is written in two parts so that licence scanners reading this
     # script do not take it for the script's own.
     out = ["<!DOCTYPE html>\n<!-- SPDX-" "License-Identifier: Zlib -->\n"
@@ -56,9 +77,8 @@ def main():
            "<title>Quorvel: licences</title>\n<style>body{font:15px/1.4 sans-serif;"
            "max-width:50em;margin:1em auto;padding:0 1em}pre{white-space:pre-wrap;"
            "background:#f4f4f4;padding:0.8em;font-size:13px}</style>\n</head>\n<body>\n"
-           "<h1>Quorvel: licences</h1>\n<p>The page runs Quorvel built with emscripten "
-           "together with the libraries below, each built from Debian's source package "
-           "of the version named.</p>\n"]
+           "<h1>Quorvel: licences</h1>\n<p>%s together with the libraries below, each "
+           "built from Debian's source package of the version named.</p>\n" % kind["what"]]
     out.append(section("Quorvel", "The game, its pictures and sounds: zlib licence, "
                        "copyright The Quorvel developers.", read(os.path.join(root, "LICENSE"))))
     out.append(section("Px IBM VGA8 (the score font, img/hyperfont.ttf)",
@@ -66,15 +86,23 @@ def main():
                        read(os.path.join(root, "img", "LICENSE.font")) + "\n\n" +
                        read(os.path.join(root, "LICENSES", "CC-BY-SA-4.0.txt"))))
     for package, name, licence in LIBRARIES:
+        licence = licence.replace("this page takes the FreeType Licence", kind["freetype_choice"])
         extra = "<p>%s</p>\n" % html.escape(FREETYPE_CREDIT) if package == "freetype" else ""
         out.append(section(name, "Debian source package %s %s; %s." % (
             html.escape(package), html.escape(versions.get(package, "?")), html.escape(licence)),
             read(os.path.join(licences, package + ".txt")), extra))
-    out.append(section("The emscripten runtime",
-                       "The JavaScript support code and the C and C++ runtime libraries "
-                       "(musl, libc++, libc++abi, compiler-rt, dlmalloc) of %s, as Debian's "
-                       "emscripten package gives their licences." % html.escape(compiler),
-                       read(EMSCRIPTEN_COPYRIGHT)))
+    if target == "web":
+        out.append(section("The emscripten runtime",
+                           "The JavaScript support code and the C and C++ runtime libraries "
+                           "(musl, libc++, libc++abi, compiler-rt, dlmalloc) of %s, as Debian's "
+                           "emscripten package gives their licences." % html.escape(compiler),
+                           read(EMSCRIPTEN_COPYRIGHT)))
+    else:
+        out.append(section("The mingw-w64 runtime",
+                           "The C runtime and winpthreads of mingw-w64, and GCC's libgcc and "
+                           "libstdc++ (under the GCC Runtime Library Exception), of %s, as "
+                           "Debian's packages give their licences." % html.escape(compiler),
+                           "\n\n".join(read(p) for p in MINGW_COPYRIGHTS)))
     out.append("</body>\n</html>\n")
     sys.stdout.write("".join(out))
 

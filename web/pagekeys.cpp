@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The keys the page's own controls hold (web/held.js: the touch controls,
-// the gamepads), for the layer's key state (web/layer12.cpp): SDL2
+// the gamepads), for the layer's key state (sdl12on2/layer12.cpp): SDL2
 // scancodes, the keyboard's own, so the program sees the same keys whichever
 // way they were pressed. Where there is no page (node), none are held.
 #include <emscripten.h>
@@ -20,7 +20,8 @@ uint8_t pageKeys[kPageKeyCount];
 // for it, so a pad's state is as fresh as the keyboard's.
 EM_JS(void, webAskPage, (uint8_t* keys, int count), {
     HEAPU8.fill(0, keys, keys + count);
-    var held = typeof Module.quorvelHeld === 'function' ? Module.quorvelHeld() : [];
+    var ask = globalThis.quorvelHeld;
+    var held = typeof ask === 'function' ? ask() : [];
     for (var i = 0; i < held.length; ++i)
         if (held[i] >= 0 && held[i] < count)
             HEAPU8[keys + held[i]] = 1;

@@ -116,11 +116,11 @@
     if (document.body.classList.contains('touch'))
       return;
     document.body.classList.add('touch');
-    const notice = document.getElementById('notice');
+    const notice = document.querySelector('#notice span') || document.getElementById('notice');
     if (notice)
       notice.textContent = 'Sound starts with your first tap.';
   }
-  document.body.append(panel);
+  (document.getElementById('page') || document.body).append(panel);
   if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches)
     useTouch();
   window.addEventListener('touchstart', useTouch, {capture: true, passive: true});

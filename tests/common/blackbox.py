@@ -4,13 +4,15 @@
 (Xvfb) or with none, and watches it the way a player does: key presses
 through xdotool, pictures through ImageMagick's import, standard output from
 a file. The one launcher of every black-box test: the end-to-end and
-installed-launcher tests, the damaged-assets and leak checks and
-tools/screenshots import it. A module, with no command line of its own.
+installed-launcher tests, the damaged-assets and leak checks, the Windows
+program's tests under wine (Wine) and tools/screenshots import it. A module,
+with no command line of its own.
 
 The standard library, and Debian's python3-pil for reading pictures.
 """
 
 import ctypes
+import fcntl
 import os
 import shutil
 import signal
@@ -24,6 +26,7 @@ import PIL.Image
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
 XVFB_START_S = 20  # an X server takes clients within this, however busy the machine
+WINEBOOT_S = 300   # making a wine prefix from nothing, on a busy machine
 STOP_GRACE_S = 5   # after SIGTERM, before SIGKILL
 
 # ---------------------------------------------------------------------------
@@ -205,6 +208,81 @@ class Xvfb:
 
 
 # ---------------------------------------------------------------------------
+# Wine, for the Windows program.
+
+
+class Wine:
+    """Debian's wine, in a prefix (its C: drive and registry) of the tests'
+    own: QUORVEL_WINEPREFIX, or a folder for this wine's version in the
+    cache, ${XDG_CACHE_HOME:-$HOME/.cache}/quorvel/wine/VERSION/prefix. It is
+    made once by wineboot, under a lock so that tests started together make
+    it once, and kept. Wine's own messages are off (WINEDEBUG=-all)."""
+
+    def __init__(self):
+        # Debian's 64-bit wine itself: its wrapper, wine, asks on standard
+        # error for the 32-bit one, which a 64-bit program does not need.
+        self.wine = "/usr/lib/wine/wine64" if os.path.exists("/usr/lib/wine/wine64") else "wine"
+        self.version = subprocess.run([self.wine, "--version"], stdout=subprocess.PIPE, text=True,
+                                      check=True).stdout.strip()
+        prefix = os.environ.get("QUORVEL_WINEPREFIX")
+        if not prefix:
+            cache = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"),
+                                                                     ".cache")
+            prefix = os.path.join(cache, "quorvel", "wine", self.version, "prefix")
+        self.prefix = prefix
+        os.makedirs(os.path.dirname(prefix), exist_ok=True)
+        with open(prefix + ".lock", "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            if not os.path.exists(os.path.join(prefix, "quorvel-ready")):
+                self._boot()
+
+    def _boot(self):
+        shutil.rmtree(self.prefix, ignore_errors=True)
+        # No display: wineboot needs none. No Mono or Gecko: the program
+        # needs neither, and wine would offer to download them.
+        env = self.env({"WINEDLLOVERRIDES": "mscoree,mshtml=", "WINEARCH": "win64"})
+        env.pop("DISPLAY", None)
+        proc = subprocess.run([self.wine, "wineboot", "--init"], env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                              timeout=WINEBOOT_S)
+        subprocess.run([shutil.which("wineserver") or "/usr/lib/wine/wineserver64", "-w"], env=env,
+                       timeout=WINEBOOT_S)
+        if proc.returncode != 0 or not os.path.exists(os.path.join(self.prefix, "system.reg")):
+            raise RuntimeError("wineboot made no prefix in %s (status %d): %s" % (
+                self.prefix, proc.returncode, proc.stdout.decode("utf-8", "replace")[-2000:]))
+        with open(os.path.join(self.prefix, "quorvel-ready"), "w") as f:
+            f.write(self.version + "\n")
+
+    def env(self, changes=None):
+        e = dict(os.environ)
+        e.update(changes or {})
+        e.update({"WINEPREFIX": self.prefix, "WINEDEBUG": "-all"})
+        return e
+
+    def stop(self):
+        """Ends everything running in the prefix, and its wineserver. Wine's
+        desktop process belongs to the X server of the program that started
+        it; the next program, on another X server, starts its own."""
+        server = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+        env = self.env()
+        subprocess.run([server, "-k"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=STOP_GRACE_S * 6)
+        subprocess.run([server, "-w"], env=env, timeout=STOP_GRACE_S * 6)
+
+    def argv(self, program, args=()):
+        return [self.wine, program] + list(args)
+
+    def user_folder(self, known):
+        """A folder of the prefix's user as the Unix path: "LocalAppData"
+        (C:\\users\\NAME\\AppData\\Local)."""
+        users = os.path.join(self.prefix, "drive_c", "users")
+        names = [n for n in os.listdir(users) if n != "Public"]
+        if len(names) != 1:
+            raise AssertionError("the prefix has users %r, not one" % names)
+        return os.path.join(users, names[0], {"LocalAppData": "AppData/Local"}[known])
+
+
+# ---------------------------------------------------------------------------
 # The program.
 
 
@@ -219,14 +297,15 @@ def make_folder(assets_root, leave_out=()):
     return folder
 
 
-def program_env(xvfb, env_changes=None):
+def program_env(xvfb, env_changes=None, video="x11"):
     """The environment a program gets: ours, on the X server `xvfb` (None:
-    no display at all), x11 video, dummy audio, then `env_changes` (a value
-    of None unsets the variable)."""
+    no display at all), SDL's `video` driver (x11; a Windows program's is
+    windows), dummy audio, then `env_changes` (a value of None unsets the
+    variable)."""
     env = dict(os.environ)
     for name in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "DISPLAY"):
         env.pop(name, None)
-    env.update({"SDL_VIDEODRIVER": "x11", "SDL_AUDIODRIVER": "dummy"})
+    env.update({"SDL_VIDEODRIVER": video, "SDL_AUDIODRIVER": "dummy"})
     if xvfb:
         env["DISPLAY"] = xvfb.name
     for name, value in (env_changes or {}).items():
@@ -240,16 +319,26 @@ def program_env(xvfb, env_changes=None):
 class Program:
     """A program (quorvel by default) started in `folder` on the X server
     `xvfb` (or None). Its standard output and error go to files in `folder`,
-    unless `inherit` keeps ours."""
+    unless `inherit` keeps ours. With `wine` (a Wine), a Windows program runs
+    under it, from the working folder `cwd` (default `folder`)."""
 
-    def __init__(self, binary, folder, xvfb, env_changes=None, args=(), inherit=False):
+    def __init__(self, binary, folder, xvfb, env_changes=None, args=(), inherit=False,
+                 wine=None, cwd=None):
         self.folder = folder
         self.xvfb = xvfb
         self.out_path = os.path.join(folder, "stdout.txt")
         self.err_path = os.path.join(folder, "stderr.txt")
-        argv = [binary] + list(args)
-        env = program_env(xvfb, env_changes)
-        common = dict(cwd=folder, env=env, stdin=subprocess.DEVNULL, start_new_session=True,
+        env = program_env(xvfb, env_changes, video="x11" if wine is None else "windows")
+        if wine is None:
+            argv = [binary] + list(args)
+            # The window's class, as the program names it.
+            self.window_class = "^quorvel$"
+        else:
+            argv = wine.argv(binary, args)
+            env = wine.env(env)
+            # Wine's: the program's file name.
+            self.window_class = "^" + os.path.basename(binary).replace(".", "\\.") + "$"
+        common = dict(cwd=cwd or folder, env=env, stdin=subprocess.DEVNULL, start_new_session=True,
                       preexec_fn=_die_with_parent)
         if inherit:
             self.proc = subprocess.Popen(argv, **common)
@@ -323,7 +412,7 @@ class Program:
         """Finds the program's window and moves the pointer onto it, so the
         keys go there."""
         def found():
-            ids = subprocess.run(["xdotool", "search", "--class", "^quorvel$"],
+            ids = subprocess.run(["xdotool", "search", "--class", self.window_class],
                                  env=self.xvfb.env(), stdout=subprocess.PIPE,
                                  stderr=subprocess.DEVNULL, text=True).stdout.split()
             for wid in ids:

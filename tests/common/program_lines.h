@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The program's own lines that the tests wait for and compare, each named
-// once: the black-box scripts (program_lines.py) and the browser tests
-// (tests/web/browser_test.mjs) read them here, one definition a line as
-// written below; a line of another form is an error to them.
+// once: the C++ tests include them, and the black-box scripts
+// (program_lines.py) and the browser tests (tests/web/browser_test.mjs) read
+// them here, one definition a line as written below; a line of another form
+// is an error to them.
 #pragma once
 
 inline constexpr char kMixerLinePrefix[] = "Compiled with SDL_mixer version: ";

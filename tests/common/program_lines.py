@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: Zlib
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
 """The program's lines, read from program_lines.h beside this file, so the
-scripts and the browser tests share one table."""
+scripts, the browser tests and the C++ tests share one table."""
 import os
 import re
 

@@ -11,6 +11,8 @@ screenshots compared with the game's own pictures.
 Taken from the environment (CTest sets them):
     QUORVEL_BIN            the program
     QUORVEL_SOURCE_DIR     the repository, whose img/ and snd/ are copied
+    QUORVEL_DATA_DIR       the folder whose img/ and snd/ are copied instead
+                           (an installed game's: the package's tests)
     QUORVEL_SHOTS          where the screenshots go (a folder per case)
     QUORVEL_MIXER_VERSION  the SDL_mixer version the program was built with
     QUORVEL_SDL_FLAVOUR    the tool that tells which SDL 1.2 the program loads
@@ -33,6 +35,7 @@ from program_lines import LINES  # noqa: E402  (the same)
 
 BIN = os.environ.get("QUORVEL_BIN", "")
 SOURCE = os.environ.get("QUORVEL_SOURCE_DIR", "")
+DATA = os.environ.get("QUORVEL_DATA_DIR") or SOURCE
 SHOTS = os.environ.get("QUORVEL_SHOTS", "e2e-shots")
 MIXER_LINE = LINES["kMixerLinePrefix"] + os.environ.get("QUORVEL_MIXER_VERSION", "?")
 
@@ -43,7 +46,7 @@ EXITING = LINES["kExiting"]
 START_FAILED = LINES["kStartFailed"]
 NO_PNG = LINES["kNoPng"]
 
-pics = e2e.Pictures(os.path.join(SOURCE, "img"))
+pics = e2e.Pictures(os.path.join(DATA, "img"))
 
 
 def expect_equal(got, want, what):
@@ -59,7 +62,7 @@ class Case:
         self.shots = os.path.join(SHOTS, name)
         shutil.rmtree(self.shots, ignore_errors=True)
         os.makedirs(self.shots)
-        self.folder = blackbox.make_folder(SOURCE, leave_out)
+        self.folder = blackbox.make_folder(DATA, leave_out)
         self.xvfb = blackbox.Xvfb() if display else None
         self.q = e2e.Quorvel(BIN, self.folder, self.xvfb, env_changes)
 

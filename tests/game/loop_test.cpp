@@ -14,6 +14,7 @@
 #include "init.h"
 #include "randgen.h"
 #include "support.h"
+#include "program_lines.h"
 
 namespace {
 
@@ -304,9 +305,9 @@ struct AssetCase {
 TEST_F(GameLoop, AssetsThatDoNotLoadEndTheProcessWithStatus1)
 {
     const AssetCase cases[] = {
-        {"no court picture", {"sprites", "bounce"}, 0, "Unable to load a necessary PNG file.", false,
+        {"no court picture", {"sprites", "bounce"}, 0, kNoPng, false,
          "Error loading images. Aborting."},
-        {"no sprite sheet", {"game", "bounce"}, 0, "Unable to load a necessary PNG file.", false,
+        {"no sprite sheet", {"game", "bounce"}, 0, kNoPng, false,
          "Error loading images. Aborting."},
         {"no bounce sample", {"game", "sprites"}, 0, "Mix_LoadWAV error occurred: ", true,
          "Error loading sounds. Aborting."},

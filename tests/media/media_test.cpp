@@ -29,6 +29,7 @@
 #include "sdl_flavour.h"
 #include "sound.h"
 #include "startup.h"
+#include "program_lines.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST(StartUp, QuitGameClosesMixerThenSdlThenFontLibraryAndSaysSoOnce)
     });
     EXPECT_EQ(r.lines, (std::vector<std::string>{"call: Mix_CloseAudio", "call: SDL_Quit",
                                                  "call: TTF_Quit",
-                                                 "SDL, SDL_mixer, and TTF have been shut down."}))
+                                                 kShutDown}))
         << "what quitGame printed, with the shutdown calls as they were made";
 }
 
@@ -374,12 +375,18 @@ Loudness heard(Uint8 volume, Uint8 distance, Sint16 angle, Sint32 loops = 0)
         Mix_CloseAudio();
         SDL_Quit();
     });
+    // The driver writes the device's format, the game's signed 16-bit
+    // little-endian stereo, whatever the machine's byte order: each sample
+    // is read as such (a big-endian machine would otherwise hear noise).
     Loudness loud;
     std::ifstream in(file, std::ios::binary);
-    Sint16 frame[2];
+    unsigned char frame[4];
+    auto sample = [&frame](int at) {
+        return static_cast<Sint16>(static_cast<Uint16>(frame[at] | frame[at + 1] << 8));
+    };
     while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) {
-        loud.left += std::abs(frame[0]);
-        loud.right += std::abs(frame[1]);
+        loud.left += std::abs(sample(0));
+        loud.right += std::abs(sample(2));
     }
     EXPECT_GT(loud.total(), 0.0) << "nothing was heard";
     return loud;

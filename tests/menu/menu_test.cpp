@@ -25,6 +25,7 @@
 #include "sound.h"
 #include "startup.h"
 #include "suite_setup.h"
+#include "program_lines.h"
 
 // ---------------------------------------------------------------------------
 // The keyboard: one key set of a script for each pass of the menu, through
@@ -220,7 +221,7 @@ TEST_F(MenuTest, KeysChooseTheHighlightedEntry)
         EXPECT_EQ(quitFlag, 1) << "quitFlag after a choice";
         EXPECT_EQ(passes(), c.keys.size()) << "passes: the menu ends in the choosing pass";
         EXPECT_EQ(ballType, c.ballType) << "ballType";
-        EXPECT_EQ(splitLines(out), (std::vector<std::string>{"Showing menu now", "Exiting menu."})) << "standard output";
+        EXPECT_EQ(splitLines(out), (std::vector<std::string>{kShowingMenu, kExitingMenu})) << "standard output";
         EXPECT_EQ(bgMenu, nullptr) << "the background after the menu";
         EXPECT_EQ(menuOpts, nullptr) << "the highlight strips after the menu";
     }
@@ -372,10 +373,10 @@ TEST_F(MenuTest, AMoveSoundThatFailsIsReportedAndTheMenuGoesOn)
     EXPECT_EQ(numPlayers, 2) << "numPlayers: the highlight moved once, the latch was set";
     std::vector<std::string> lines = splitLines(out);
     ASSERT_EQ(lines.size(), 4u) << out;
-    EXPECT_EQ(lines[0], "Showing menu now") << "the menu's first line";
+    EXPECT_EQ(lines[0], kShowingMenu) << "the menu's first line";
     EXPECT_EQ(lines[1].rfind("Mix_SetPosition: ", 0), 0u) << "playSound's line: " << lines[1];
     EXPECT_EQ(lines[2], "Mix_PlayChannel: " + lines[1].substr(17)) << "the menu's own line after playSound's";
-    EXPECT_EQ(lines[3], "Exiting menu.") << "the menu's last line";
+    EXPECT_EQ(lines[3], kExitingMenu) << "the menu's last line";
 }
 
 // ---------------------------------------------------------------------------
@@ -482,7 +483,7 @@ TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
                 EXPECT_EQ(menuOpts, nullptr) << "the menu's highlight strips, once the menu has failed";
             });
             // startMedia keeps initGame's lines to itself: these are the menu's.
-            EXPECT_EQ(r.lines, (std::vector<std::string>{"Showing menu now", failure.line}))
+            EXPECT_EQ(r.lines, (std::vector<std::string>{kShowingMenu, failure.line}))
                 << "standard output";
         }
     }

@@ -16,6 +16,7 @@
 #include "child.h"
 #include "doubles.h"
 #include "menu_failures.h"
+#include "program_lines.h"
 
 // The program's entry, built under this name for the tests.
 int quorvelMain(int argc, char** argv);
@@ -46,14 +47,13 @@ struct EndCase {
 
 TEST(ProgramEnd, AMenuThatCannotLoadFailsTheProgram)
 {
-    const std::string shutDown = "SDL, SDL_mixer, and TTF have been shut down.";
+    const std::string shutDown = kShutDown;
     // Up from the first entry reaches quit; Return chooses it.
     std::vector<EndCase> cases = {{"", {{}, {SDLK_UP}, {}, {SDLK_RETURN}}, 0,
-                                   {"Showing menu now", "Exiting menu.", shutDown,
-                                    "Quorvel is exiting normally."}}};
+                                   {kShowingMenu, kExitingMenu, shutDown, kExiting}}};
     // The menu's failure table (menu_failures.h): no pass of the menu.
     for (const MenuFailure& f : kMenuFailures)
-        cases.push_back({f.file, {}, 1, {"Showing menu now", f.line, shutDown}});
+        cases.push_back({f.file, {}, 1, {kShowingMenu, f.line, shutDown}});
     for (const EndCase& c : cases) {
         const std::string what = !c.leaveOut.empty() ? c.leaveOut + " missing" : "the quit entry";
         SCOPED_TRACE(what);
@@ -73,7 +73,7 @@ TEST(ProgramEnd, AMenuThatCannotLoadFailsTheProgram)
             });
         std::vector<std::string> lines = r.lines;
         ASSERT_FALSE(lines.empty()) << "no output; the child " << r.ending();
-        EXPECT_EQ(lines[0].rfind("Compiled with SDL_mixer version: ", 0), 0u)
+        EXPECT_EQ(lines[0].rfind(kMixerLinePrefix, 0), 0u)
             << "first line, the mixer's: " << lines[0];
         lines.erase(lines.begin());
         EXPECT_EQ(lines, c.lines) << "standard output after the mixer's line";

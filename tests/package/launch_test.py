@@ -376,11 +376,56 @@ def failure(name):
         shutil.rmtree(work, ignore_errors=True)
 
 
+# ---------------------------------------------------------------------------
+# A signal while the launcher stays to show the program's lines (a sound
+# device opened, so nothing was held back for long): the launcher and the
+# program both end by it, as the program alone does when it is started
+# directly. Each case: the signal, and whether it goes to the launcher alone
+# (a terminate signal from outside) or to the whole group (Ctrl-C in its
+# terminal).
+SIGNALS = {
+    "signal-terminate-the-launcher": (signal.SIGTERM, False),
+    "signal-ctrl-c-in-the-terminal": (signal.SIGINT, True),
+}
+
+
+def signalled(name):
+    sig, group = SIGNALS[name]
+    pics = e2e.Pictures(os.path.join(tree("/usr"), "share", "games", "quorvel", "img"))
+    with blackbox.Xvfb() as xvfb, Run(name, None, xvfb) as run:
+        run.start([os.path.join(tree("/usr"), "games", "quorvel")], sound_env(run.folder, True))
+        q = run.q
+        q.wait_window()
+        q.wait_screen(e2e.menu_screen(pics, 0), 20, run.shot("menu.png"))
+        program = [pid for pid, args in q.children() if args and args[0].endswith("/quorvel")]
+        if len(program) != 1:
+            raise AssertionError("the launcher runs %r, not one program" % q.children())
+        if group:
+            os.killpg(q.pid, sig)
+        else:
+            q.proc.send_signal(sig)
+        status = q.wait_end(20)
+        if status != -sig:
+            raise AssertionError("the launcher's status after %s: %s, not ended by it (%d)"
+                                 % (sig.name, status, -sig))
+
+        # The launcher waits for the program before it ends itself.
+        try:
+            with open("/proc/%d/stat" % program[0]) as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            state = "gone"
+        if state not in ("gone", "Z"):
+            raise AssertionError("the program (pid %d) still runs after the launcher ended by %s"
+                                 " (state %s)" % (program[0], sig.name, state))
+
+
 CASES = {}
 CASES.update({name: launch for name in STARTS})
 CASES.update({name: scale for name in SCALES})
 CASES.update({name: sound for name in SOUNDS})
 CASES.update({name: failure for name in FAILURES})
+CASES.update({name: signalled for name in SIGNALS})
 
 
 # ---------------------------------------------------------------------------

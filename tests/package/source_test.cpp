@@ -28,10 +28,24 @@ bool isBuildFolder(const fs::path& dir)
     return fs::exists(dir / "CMakeCache.txt");
 }
 
+// What unpacking and building the source package writes into its tree:
+// quilt's state (.pc/), and debhelper's work below debian/ (its own folder
+// with the build's HOME, the staged package, the lists and logs).
+bool isDebianBuilds(const std::string& path, bool folder)
+{
+    if (folder)
+        return path == ".pc" || path == "debian/.debhelper" || path == "debian/tmp" ||
+               path == "debian/quorvel" || path == "debian/quorvel-dbgsym";
+    const std::string name = fs::path(path).filename().string();
+    return fs::path(path).parent_path() == "debian" &&
+           (name == "files" || name == "debhelper-build-stamp" ||
+            name.ends_with(".substvars") || name.ends_with(".debhelper.log"));
+}
+
 // The source tree's own files, relative to it: in a git checkout those git
-// tracks or would track (not ignored); in an unpacked release every file
-// but those below a build folder.
-std::set<std::string> sourceFiles()
+// tracks or would track (not ignored); in an unpacked release or source
+// package every file but those below a build folder.
+std::set<std::string> treeFiles()
 {
     std::set<std::string> files;
     if (fs::exists(paths::source / ".git")) {
@@ -45,13 +59,31 @@ std::set<std::string> sourceFiles()
     }
     auto it = fs::recursive_directory_iterator(paths::source);
     for (; it != fs::recursive_directory_iterator(); ++it) {
-        if (it->is_directory() && isBuildFolder(it->path())) {
+        std::string file = fs::relative(it->path(), paths::source).string();
+        if (it->is_directory() && (isBuildFolder(it->path()) || isDebianBuilds(file, true))) {
             it.disable_recursion_pending();
             continue;
         }
-        if (!it->is_directory())
-            files.insert(fs::relative(it->path(), paths::source).string());
+        if (!it->is_directory() && !isDebianBuilds(file, false))
+            files.insert(file);
     }
+    return files;
+}
+
+// Debian's packaging, which the source package adds to the release
+// (debian/, and quilt's .pc/ once it has patches to apply).
+bool isDistributions(const std::string& file)
+{
+    return file.rfind("debian/", 0) == 0 || file.rfind(".pc/", 0) == 0;
+}
+
+// The files the source release holds: the tree's, less Debian's packaging.
+std::set<std::string> sourceFiles()
+{
+    std::set<std::string> files;
+    for (const auto& file : treeFiles())
+        if (!isDistributions(file))
+            files.insert(file);
     return files;
 }
 
@@ -72,7 +104,7 @@ TEST(SourceTree, IsReuseCompliant)
     std::string copy;
     if (!fs::exists(paths::source / ".git")) {
         copy = makeTempDir();
-        for (const auto& file : sourceFiles()) {
+        for (const auto& file : treeFiles()) {
             fs::create_directories((fs::path(copy) / file).parent_path());
             fs::copy(paths::source / file, fs::path(copy) / file,
                      fs::copy_options::copy_symlinks);
@@ -95,7 +127,7 @@ TEST(SourceTree, ScriptsRunDirectlyStartOnDebiansInterpretersAndParse)
     // file's own.
     const std::string licenceLine = "\n# SPDX-" "License-Identifier: ";
     std::set<std::string> scripts;
-    for (const auto& file : sourceFiles()) {
+    for (const auto& file : treeFiles()) {
         fs::path path = paths::source / file;
         std::string head = firstLine(path);
         auto perms = fs::status(path).permissions();
@@ -103,6 +135,12 @@ TEST(SourceTree, ScriptsRunDirectlyStartOnDebiansInterpretersAndParse)
             continue;
         SCOPED_TRACE(file + ": " + head);
         scripts.insert(file);
+        if (file == "debian/rules") {
+            // A makefile, as Debian wants it.
+            EXPECT_EQ(head, "#!/usr/bin/make -f");
+            EXPECT_NE(readFile(path).find(licenceLine), std::string::npos) << "no licence line";
+            continue;
+        }
         // A direct interpreter path, so PATH's python3 (pyenv, a virtualenv)
         // never stands in for the one that sees Debian's Python packages.
         std::string interpreter = head.substr(2, head.find(' ') - 2);

@@ -94,7 +94,7 @@ async function siteCopy(site) {
     rmSync(dir, {recursive: true, force: true});
   };
   // Makes the copy another build, called mark: its page and page.js say
-  // so, and build.json names it (as web/build.sh does, by a new name).
+  // so, and build.json names it (as web/build_list.py does, by a new name).
   s.rebuild = (mark) => {
     const edit = (f, fn) => writeFileSync(join(dir, f), fn(readFileSync(join(dir, f), 'utf8')));
     edit('index.html', (t) => t.replace(/<meta name="quorvel-mark"[^>]*>\n|<\/head>/,
@@ -246,7 +246,7 @@ export function deviceCases(h) {
 
       // Ball style holds Tab while touched.
       await touchHold(g, 'Ball style', 'Tab held', () => g.page.evaluate(
-          (tab) => Module.quorvelHeld().includes(tab), KEY.Tab));
+          (tab) => window.quorvelHeld().includes(tab), KEY.Tab));
 
       await tap(g, 'Down');
       await g.until('the highlight on the second entry', () => highlightOn(g, 1));
@@ -421,7 +421,7 @@ export function deviceCases(h) {
         await g.menuShown(3);
         // X cycles the ball style: it holds Tab.
         await padHold(g, 0, {buttons: [PAD.X]}, 'Tab held', () => g.page.evaluate(
-            (tab) => Module.quorvelHeld().includes(tab), KEY.Tab));
+            (tab) => window.quorvelHeld().includes(tab), KEY.Tab));
       } finally {
         await g.close();
       }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// The seam between the two halves of the SDL 1.2 layer (web/sdl12.h): the
+// The seam between the two halves of the SDL 1.2 layer (sdl12on2/sdl12.h): the
 // SDL 1.2 half (layer12.cpp) sees only Debian's SDL 1.2 headers, the SDL2
 // half (bridge2.cpp) only SDL2's, and they talk through plain C types. A
-// "surface" here is an SDL2 SDL_Surface, opaque to the 1.2 half.
+// "surface" here is an SDL2 SDL_Surface, opaque to the 1.2 half. The last
+// group is what each platform gives (the browser: web/browser.cpp; Windows:
+// windows/platform.cpp).
 #pragma once
 
 #include <stdint.h>
@@ -50,11 +52,18 @@ uint32_t webMapRGB(void* surface, uint8_t r, uint8_t g, uint8_t b);
 void webGetRGBA(void* surface, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a);
 int webPollEvent(WebEvent* event);
 const uint8_t* webKeyboard(int* count); // SDL2's state, by scancode
-// The keys the page's controls hold (web/pagekeys.cpp), by SDL2 scancode.
-const uint8_t* webPageKeys(int* count);
 void* webLoadImage(const char* file);
 void* webRenderSolid(void* font, const char* text, uint8_t r, uint8_t g, uint8_t b);
+int webRepaint(); // shows the last frame again (the window was uncovered)
+
+// The platform's part.
 uint32_t webTicks();
 void webDelay(uint32_t ms);
-void webWaitFrame();
+void webWaitFrame();           // when the program's loop flips without waiting
+void webPresented();           // after each frame shown
+void webTitle(const char* title);
+int webScale(int w, int h);    // the window's whole-number scale for a w x h screen
+// The keys the platform's own controls hold besides the keyboard (the page's
+// touch controls and gamepads, web/pagekeys.cpp), by SDL2 scancode.
+const uint8_t* webPageKeys(int* count);
 }

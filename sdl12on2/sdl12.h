@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// The web build's SDL 1.2 layer: what every file of the web build sees
-// first (emcc -include). The program is written against SDL 1.2 and is
-// compiled for the web against Debian's SDL 1.2 headers, so it sees the
-// exact 1.2 types; underneath, SDL2 and its companions (SDL2_image,
-// SDL2_ttf, SDL2_mixer) built with emcc do the work.
+// The SDL 1.2 layer over SDL2, of the web and Windows builds: what every
+// file of those builds sees first (-include; on Windows by way of
+// windows/win12.h). The program is written against SDL 1.2 and is compiled
+// for them against Debian's SDL 1.2 headers, so it sees the exact 1.2
+// types; underneath, SDL2 and its companions (SDL2_image, SDL2_ttf,
+// SDL2_mixer) built by web/chain.sh do the work.
 //
 // Most SDL 1.2 calls the program makes have the same form in SDL2 and link
 // straight to it (SDL_Init, SDL_Quit, SDL_GetError, SDL_PumpEvents,
 // SDL_ShowCursor, SDL_RWFromFile, every Mix_ call, TTF_Init, TTF_OpenFont,
 // TTF_CloseFont, TTF_Quit). The calls below differ in their types or do not
 // exist in SDL2; this header gives each a name of the layer's own, and
-// web/layer12.cpp implements it in SDL 1.2's terms over SDL2
-// (web/bridge2.cpp):
+// sdl12on2/layer12.cpp implements it in SDL 1.2's terms over SDL2
+// (sdl12on2/bridge2.cpp):
 //
 // - the screen: SDL_SetVideoMode, SDL_Flip (paced to the browser's frames
 //   when the program's loop does not wait), SDL_WM_SetCaption, and

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// The SDL 1.2 half of the web build's layer (what it covers: web/sdl12.h).
+// The SDL 1.2 half of the SDL 1.2 layer (what it covers: sdl12on2/sdl12.h).
 // It sees Debian's SDL 1.2 headers only, so every type here is SDL 1.2's
-// own; the SDL2 work goes through web/bridge.h.
+// own; the SDL2 work goes through sdl12on2/bridge.h.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>

@@ -1,22 +1,21 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// The SDL2 half of the web build's layer (what it covers: web/sdl12.h): the
-// work behind web/bridge.h, done with SDL2, SDL2_image and SDL2_ttf, and the
-// page's clock and frames through emscripten.
+// What only the browser gives the SDL 1.2 layer (the platform's part of
+// sdl12on2/bridge.h): the page's clock, which stands still while the page is
+// hidden or without the focus, waits and frames that give the browser
+// control (asyncify), sound's time kept where the browser keeps sound from
+// starting, the page's title, and the count of frames shown and the time
+// the program keeps the page's thread, for the page's measurements.
 // SDL2's headers are held to SDL2's own warnings, not to ours.
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wold-style-cast"
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 #pragma clang diagnostic pop
 #include <emscripten.h>
 
 #include "bridge.h"
 
 namespace {
-SDL_Window* theWindow = nullptr;
-
 // SDL2 on emscripten gives the browser control inside SDL_Delay and inside
 // each window update, from deep in calls through function pointers. The
 // layer gives it control itself, at the program's own waits and flips
@@ -166,165 +165,12 @@ EM_JS(void, webShown, (), {
     Module.quorvelFlips = (Module.quorvelFlips || 0) + 1;
 });
 
-EM_JS(void, webTitle, (const char* title), {
+EM_JS(void, pageTitle, (const char* title), {
     if (typeof document !== 'undefined')
         document.title = UTF8ToString(title);
 });
 
 extern "C" {
-
-void webSetError(const char* text)
-{
-    SDL_SetError("%s", text);
-}
-
-void* webVideoMode(int w, int h, int bpp)
-{
-    (void)bpp;
-    if (theWindow == nullptr) {
-        theWindow = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                     w, h, 0);
-        if (theWindow == nullptr)
-            return nullptr;
-    } else {
-        SDL_SetWindowSize(theWindow, w, h);
-    }
-    return SDL_GetWindowSurface(theWindow);
-}
-
-int webPresent(void* screen)
-{
-    (void)screen;
-    int rc = SDL_UpdateWindowSurface(theWindow);
-    webShown();
-    webKeepSoundTime();
-    return rc;
-}
-
-void webSetCaption(const char* title)
-{
-    if (theWindow != nullptr)
-        SDL_SetWindowTitle(theWindow, title);
-    webTitle(title);
-}
-
-int webLowerBlit(void* src, int sx, int sy, int w, int h, void* dst, int dx, int dy)
-{
-    SDL_Rect from = {sx, sy, w, h};
-    SDL_Rect to = {dx, dy, w, h};
-    return SDL_LowerBlit(static_cast<SDL_Surface*>(src), &from, static_cast<SDL_Surface*>(dst),
-                         &to);
-}
-
-void webFree(void* surface)
-{
-    SDL_FreeSurface(static_cast<SDL_Surface*>(surface));
-}
-
-void webDescribe(void* surface, WebSurfaceInfo* info)
-{
-    SDL_Surface* s = static_cast<SDL_Surface*>(surface);
-    const SDL_PixelFormat* f = s->format;
-    info->pixels = s->pixels;
-    info->w = s->w;
-    info->h = s->h;
-    info->pitch = s->pitch;
-    info->bitsPerPixel = f->BitsPerPixel;
-    info->bytesPerPixel = f->BytesPerPixel;
-    info->rmask = f->Rmask;
-    info->gmask = f->Gmask;
-    info->bmask = f->Bmask;
-    info->amask = f->Amask;
-    info->rshift = f->Rshift;
-    info->gshift = f->Gshift;
-    info->bshift = f->Bshift;
-    info->ashift = f->Ashift;
-    info->rloss = f->Rloss;
-    info->gloss = f->Gloss;
-    info->bloss = f->Bloss;
-    info->aloss = f->Aloss;
-    info->palette = f->palette;
-    Uint32 key = 0;
-    info->hasColorKey = SDL_GetColorKey(s, &key) == 0;
-    info->colorKey = key;
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetSurfaceBlendMode(s, &mode);
-    info->blended = mode == SDL_BLENDMODE_BLEND;
-    Uint8 alpha = 255;
-    SDL_GetSurfaceAlphaMod(s, &alpha);
-    info->alpha = alpha;
-}
-
-void* webCreate(int w, int h, int depth, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
-{
-    return SDL_CreateRGBSurface(0, w, h, depth, r, g, b, a);
-}
-
-void* webConvertLike(void* surface, void* like)
-{
-    return SDL_ConvertSurface(static_cast<SDL_Surface*>(surface),
-                              static_cast<SDL_Surface*>(like)->format, 0);
-}
-
-void* webConvertAlpha(void* surface)
-{
-    return SDL_ConvertSurfaceFormat(static_cast<SDL_Surface*>(surface), SDL_PIXELFORMAT_ARGB8888,
-                                    0);
-}
-
-int webLock(void* surface)
-{
-    return SDL_LockSurface(static_cast<SDL_Surface*>(surface));
-}
-
-void webUnlock(void* surface)
-{
-    SDL_UnlockSurface(static_cast<SDL_Surface*>(surface));
-}
-
-uint32_t webMapRGB(void* surface, uint8_t r, uint8_t g, uint8_t b)
-{
-    return SDL_MapRGB(static_cast<SDL_Surface*>(surface)->format, r, g, b);
-}
-
-void webGetRGBA(void* surface, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a)
-{
-    SDL_GetRGBA(pixel, static_cast<SDL_Surface*>(surface)->format, r, g, b, a);
-}
-
-int webPollEvent(WebEvent* event)
-{
-    SDL_Event e;
-    if (SDL_PollEvent(&e) == 0)
-        return 0;
-    event->kind = webOther;
-    if (e.type == SDL_QUIT) {
-        event->kind = webQuit;
-    } else if ((e.type == SDL_KEYDOWN && e.key.repeat == 0) || e.type == SDL_KEYUP) {
-        // SDL 1.2 sends no key repeats unless asked to.
-        event->kind = e.type == SDL_KEYDOWN ? webKeyDown : webKeyUp;
-        event->scancode = e.key.keysym.scancode;
-        event->keycode = e.key.keysym.sym;
-        event->mod = e.key.keysym.mod;
-    }
-    return 1;
-}
-
-const uint8_t* webKeyboard(int* count)
-{
-    return SDL_GetKeyboardState(count);
-}
-
-void* webLoadImage(const char* file)
-{
-    return IMG_Load(file);
-}
-
-void* webRenderSolid(void* font, const char* text, uint8_t r, uint8_t g, uint8_t b)
-{
-    SDL_Color fg = {r, g, b, 255};
-    return TTF_RenderText_Solid(static_cast<TTF_Font*>(font), text, fg);
-}
 
 uint32_t webTicks()
 {
@@ -345,6 +191,25 @@ void webWaitFrame()
     webAsleep();
     webNextFrame();
     webAwake();
+}
+
+void webPresented()
+{
+    webShown();
+    webKeepSoundTime();
+}
+
+void webTitle(const char* title)
+{
+    pageTitle(title);
+}
+
+// The page scales the picture itself (web/page.js), by whole device pixels.
+int webScale(int w, int h)
+{
+    (void)w;
+    (void)h;
+    return 1;
 }
 
 } // extern "C"

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// The SDL2 half of the SDL 1.2 layer (what it covers: sdl12on2/sdl12.h): the
+// work behind sdl12on2/bridge.h, done with SDL2, SDL2_image and SDL2_ttf, the same
+// on every platform. What differs (the clock, the waits, the window's scale)
+// each platform gives (bridge.h).
+// SDL2's headers are held to SDL2's own warnings, not to ours (clang and GCC
+// both read GCC's pragmas).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#pragma GCC diagnostic pop
+
+#include "bridge.h"
+
+namespace {
+SDL_Window* theWindow = nullptr;
+// Where the program draws when the window is scaled: a surface of the
+// program's size in the window surface's format, stretched onto the window
+// by a whole number at each frame (crisp, every game pixel a square of
+// window pixels). Null when the scale is 1 and the program draws on the
+// window's own surface.
+SDL_Surface* canvas = nullptr;
+
+// Shows the program's picture in the window.
+int show()
+{
+    SDL_Surface* win = SDL_GetWindowSurface(theWindow);
+    if (win == nullptr)
+        return -1;
+    if (canvas != nullptr && SDL_BlitScaled(canvas, nullptr, win, nullptr) != 0)
+        return -1;
+    return SDL_UpdateWindowSurface(theWindow);
+}
+} // namespace
+
+
+extern "C" {
+
+void webSetError(const char* text)
+{
+    SDL_SetError("%s", text);
+}
+
+void* webVideoMode(int w, int h, int bpp)
+{
+    (void)bpp;
+    int scale = webScale(w, h);
+    if (theWindow == nullptr) {
+        theWindow = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                     w * scale, h * scale, 0);
+        if (theWindow == nullptr)
+            return nullptr;
+    } else {
+        SDL_SetWindowSize(theWindow, w * scale, h * scale);
+    }
+    SDL_Surface* win = SDL_GetWindowSurface(theWindow);
+    if (canvas != nullptr)
+        SDL_FreeSurface(canvas);
+    canvas = nullptr;
+    if (win == nullptr || scale == 1)
+        return win;
+    canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, win->format->BitsPerPixel,
+                                            win->format->format);
+    return canvas;
+}
+
+int webPresent(void* screen)
+{
+    (void)screen;
+    int rc = show();
+    webPresented();
+    return rc;
+}
+
+int webRepaint()
+{
+    return theWindow == nullptr ? 0 : show();
+}
+
+void webSetCaption(const char* title)
+{
+    if (theWindow != nullptr)
+        SDL_SetWindowTitle(theWindow, title);
+    webTitle(title);
+}
+
+int webLowerBlit(void* src, int sx, int sy, int w, int h, void* dst, int dx, int dy)
+{
+    SDL_Rect from = {sx, sy, w, h};
+    SDL_Rect to = {dx, dy, w, h};
+    return SDL_LowerBlit(static_cast<SDL_Surface*>(src), &from, static_cast<SDL_Surface*>(dst),
+                         &to);
+}
+
+void webFree(void* surface)
+{
+    SDL_FreeSurface(static_cast<SDL_Surface*>(surface));
+}
+
+void webDescribe(void* surface, WebSurfaceInfo* info)
+{
+    SDL_Surface* s = static_cast<SDL_Surface*>(surface);
+    const SDL_PixelFormat* f = s->format;
+    info->pixels = s->pixels;
+    info->w = s->w;
+    info->h = s->h;
+    info->pitch = s->pitch;
+    info->bitsPerPixel = f->BitsPerPixel;
+    info->bytesPerPixel = f->BytesPerPixel;
+    info->rmask = f->Rmask;
+    info->gmask = f->Gmask;
+    info->bmask = f->Bmask;
+    info->amask = f->Amask;
+    info->rshift = f->Rshift;
+    info->gshift = f->Gshift;
+    info->bshift = f->Bshift;
+    info->ashift = f->Ashift;
+    info->rloss = f->Rloss;
+    info->gloss = f->Gloss;
+    info->bloss = f->Bloss;
+    info->aloss = f->Aloss;
+    info->palette = f->palette;
+    Uint32 key = 0;
+    info->hasColorKey = SDL_GetColorKey(s, &key) == 0;
+    info->colorKey = key;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(s, &mode);
+    info->blended = mode == SDL_BLENDMODE_BLEND;
+    Uint8 alpha = 255;
+    SDL_GetSurfaceAlphaMod(s, &alpha);
+    info->alpha = alpha;
+}
+
+void* webCreate(int w, int h, int depth, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+{
+    return SDL_CreateRGBSurface(0, w, h, depth, r, g, b, a);
+}
+
+void* webConvertLike(void* surface, void* like)
+{
+    return SDL_ConvertSurface(static_cast<SDL_Surface*>(surface),
+                              static_cast<SDL_Surface*>(like)->format, 0);
+}
+
+void* webConvertAlpha(void* surface)
+{
+    return SDL_ConvertSurfaceFormat(static_cast<SDL_Surface*>(surface), SDL_PIXELFORMAT_ARGB8888,
+                                    0);
+}
+
+int webLock(void* surface)
+{
+    return SDL_LockSurface(static_cast<SDL_Surface*>(surface));
+}
+
+void webUnlock(void* surface)
+{
+    SDL_UnlockSurface(static_cast<SDL_Surface*>(surface));
+}
+
+uint32_t webMapRGB(void* surface, uint8_t r, uint8_t g, uint8_t b)
+{
+    return SDL_MapRGB(static_cast<SDL_Surface*>(surface)->format, r, g, b);
+}
+
+void webGetRGBA(void* surface, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a)
+{
+    SDL_GetRGBA(pixel, static_cast<SDL_Surface*>(surface)->format, r, g, b, a);
+}
+
+int webPollEvent(WebEvent* event)
+{
+    SDL_Event e;
+    if (SDL_PollEvent(&e) == 0)
+        return 0;
+    event->kind = webOther;
+    if (e.type == SDL_QUIT) {
+        event->kind = webQuit;
+    } else if ((e.type == SDL_KEYDOWN && e.key.repeat == 0) || e.type == SDL_KEYUP) {
+        // SDL 1.2 sends no key repeats unless asked to.
+        event->kind = e.type == SDL_KEYDOWN ? webKeyDown : webKeyUp;
+        event->scancode = e.key.keysym.scancode;
+        event->keycode = e.key.keysym.sym;
+        event->mod = e.key.keysym.mod;
+    }
+    return 1;
+}
+
+const uint8_t* webKeyboard(int* count)
+{
+    return SDL_GetKeyboardState(count);
+}
+
+void* webLoadImage(const char* file)
+{
+    return IMG_Load(file);
+}
+
+void* webRenderSolid(void* font, const char* text, uint8_t r, uint8_t g, uint8_t b)
+{
+    SDL_Color fg = {r, g, b, 255};
+    return TTF_RenderText_Solid(static_cast<TTF_Font*>(font), text, fg);
+}
+
+
+} // extern "C"

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// Debian's source package (debian/) against what the release itself says:
+// its version, its copyright file and its binary package's control fields
+// follow the project's, so the two ways of making the .deb cannot drift
+// apart. The package's own build, lintian and autopkgtest run through
+// tools/debian-build and tools/test-in --debian.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "files.h"
+#include "paths.h"
+#include "proc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path debian = paths::source / "debian";
+
+std::string trimmed(const std::string& text)
+{
+    auto end = text.find_last_not_of(" \n");
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+// One field of the newest entry of a changelog.
+std::string changelogField(const fs::path& changelog, const std::string& name)
+{
+    RunResult parsed = run({"dpkg-parsechangelog", "-l", changelog.string(), "-S", name});
+    EXPECT_EQ(parsed.status, 0) << "dpkg-parsechangelog -l " << changelog << ": " << parsed.err;
+    return trimmed(parsed.out);
+}
+
+// One field of a paragraph of debian/control, its continuation lines
+// joined as dpkg-deb prints them ("" when the paragraph has none).
+std::string paragraphField(const std::string& paragraph, const std::string& name)
+{
+    std::string text = "\n" + paragraph;
+    std::string key = "\n" + name + ":";
+    auto at = text.find(key);
+    if (at == std::string::npos)
+        return "";
+    at += key.size();
+    std::string value;
+    while (at < text.size()) {
+        auto end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        value += text.substr(at, end - at) + "\n";
+        at = end + 1;
+        if (at >= text.size() || text[at] != ' ')
+            break;
+    }
+    auto first = value.find_first_not_of(' ');
+    return trimmed(first == std::string::npos ? "" : value.substr(first));
+}
+
+// A field of the binary package quorvel, as dpkg-gencontrol gives it: its
+// own paragraph's, or else the source paragraph's.
+std::string controlField(const std::string& name)
+{
+    std::string text = readFile((debian / "control").string());
+    auto at = text.find("\nPackage: quorvel\n");
+    EXPECT_NE(at, std::string::npos) << "debian/control has no binary package quorvel";
+    if (at == std::string::npos)
+        return "";
+    std::string binary = paragraphField(text.substr(at + 1), name);
+    return binary.empty() ? paragraphField(text.substr(0, at), name) : binary;
+}
+
+// A relationship field as dpkg-gencontrol writes it: one line, the
+// trailing comma of debian/control's one-package-a-line style gone.
+std::string oneLine(const std::string& value)
+{
+    std::string line;
+    for (char c : value)
+        if (c != '\n')
+            line += c;
+    while (!line.empty() && (line.front() == ' '))
+        line.erase(0, 1);
+    while (!line.empty() && (line.back() == ',' || line.back() == ' '))
+        line.pop_back();
+    std::string joined;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (!(line[i] == ' ' && i > 0 && (line[i - 1] == ' ')))
+            joined += line[i];
+    return joined;
+}
+
+std::string cpackDebField(const std::string& name)
+{
+    fs::path deb;
+    for (const auto& entry : fs::directory_iterator(paths::debDir))
+        if (entry.path().extension() == ".deb")
+            deb = entry.path();
+    EXPECT_FALSE(deb.empty()) << "no .deb in " << paths::debDir;
+    RunResult field = run({"dpkg-deb", "-f", deb.string(), name});
+    EXPECT_EQ(field.status, 0) << field.err;
+    return trimmed(field.out);
+}
+
+}  // namespace
+
+TEST(DebianSource, VersionIsTheReleasesWithADebianRevision)
+{
+    std::string version = changelogField(debian / "changelog", "Version");
+    EXPECT_EQ(version.rfind(paths::version + "-", 0), 0u)
+        << "debian/changelog is at " << version << ", the release at " << paths::version;
+    EXPECT_EQ(version.find(':'), std::string::npos) << version << " has an epoch";
+    EXPECT_EQ(changelogField(debian / "changelog", "Source"), "quorvel");
+    EXPECT_EQ(changelogField(debian / "changelog", "Maintainer"),
+              changelogField(paths::source / "packaging/changelog", "Maintainer"))
+        << "debian/changelog's maintainer against the release's changelog";
+    EXPECT_EQ(trimmed(readFile((debian / "source/format").string())), "3.0 (quilt)");
+}
+
+TEST(DebianSource, CopyrightIsTheOneTheInstallWrites)
+{
+    // debian/copyright is what packaging/copyright.in gives with the
+    // licences' texts: the same file both .debs ship.
+    std::string installed = readFile((paths::build / "packaging/copyright").string());
+    ASSERT_FALSE(installed.empty()) << "the build wrote no packaging/copyright";
+    EXPECT_EQ(readFile((debian / "copyright").string()), installed)
+        << fileDifference((debian / "copyright").string(), (paths::build / "packaging/copyright").string());
+}
+
+TEST(DebianSource, BinaryPackageDescribesTheGameAsTheCPackDebDoes)
+{
+    for (const char* name : {"Description", "Section", "Priority", "Maintainer"})
+        EXPECT_EQ(controlField(name), cpackDebField(name)) << name;
+    EXPECT_EQ(controlField("Architecture"), "any");
+    EXPECT_EQ(oneLine(controlField("Suggests")), cpackDebField("Suggests"));
+    // The CPack .deb's own dependencies, and the libraries dpkg-shlibdeps
+    // finds.
+    std::string depends = controlField("Depends");
+    for (const char* needed : {"fonts-pc", "x11-utils", "${shlibs:Depends}", "${misc:Depends}"})
+        EXPECT_NE(depends.find(needed), std::string::npos) << "Depends: " << depends << " lacks " << needed;
+}
+
+TEST(DebianSource, BuildDependsNameWhatTheSetupInstalls)
+{
+    // tools/packages.txt is what building and testing need on a developer's
+    // machine; a builder needs the same, but for what it has anyway or what
+    // only a checkout or a second pass of tools/test uses.
+    const std::set<std::string> notForBuilders = {
+        "build-essential", "dpkg-dev",  // every builder's own
+        "pkg-config",                   // pkgconf, which provides it
+        "git",                          // the checks of a git checkout
+    };
+    std::string text = readFile((debian / "control").string());
+    std::string source = text.substr(0, text.find("\nPackage: "));
+    std::string buildDepends = " " + oneLine(paragraphField(source, "Build-Depends")) + ",";
+    for (const auto& line : splitLines(readFile((paths::source / "tools/packages.txt").string()))) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::string name = line.substr(0, line.find(' '));
+        if (notForBuilders.count(name))
+            continue;
+        EXPECT_TRUE(buildDepends.find(" " + name + ",") != std::string::npos ||
+                    buildDepends.find(" " + name + " ") != std::string::npos)
+            << "tools/packages.txt's " << name << " is not in debian/control's Build-Depends";
+    }
+}

@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// For the harness on Windows: what it uses of this header is in
+// tests/windows/compat/posix.h, which every file of it sees first.
+#pragma once
+#define SYS_pidfd_open 434
+inline long syscall(long, ...)
+{
+    return -1;
+}

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// What Windows gives the SDL 1.2 layer (the platform's part of
+// sdl12on2/bridge.h): SDL2's own clock, waits that keep the window answering the
+// system, every frame and wait flushing the program's lines, and the
+// window's whole-number scale.
+#include <windows.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#include <SDL.h>
+#pragma GCC diagnostic pop
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "bridge.h"
+#include "platform.h"
+
+namespace {
+
+// The longest the window goes without its messages handled while the
+// program waits: Windows calls a window "Not Responding" after 5 s without,
+// and a window uncovered meanwhile is painted again within this.
+constexpr uint32_t kPumpSliceMs = 50;
+
+// The largest scale QUORVEL_SCALE may ask for.
+constexpr int kMaxScale = 16;
+
+// The frame Windows draws around a window SDL2 makes (caption, borders), as
+// SDL2 styles a window that cannot be resized.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+// QUORVEL_SCALE's whole number, or 0 when it is unset or no such number.
+int askedScale()
+{
+    const char* text = std::getenv("QUORVEL_SCALE");
+    if (text == nullptr || *text == '\0')
+        return 0;
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (*end != '\0' || n < 1 || n > kMaxScale)
+        return 0;
+    return static_cast<int>(n);
+}
+
+} // namespace
+
+extern "C" {
+
+uint32_t webTicks()
+{
+    return SDL_GetTicks();
+}
+
+// The program's waits: its lines flushed, then the wait in slices with the
+// window's messages handled between them; after the first slice the last
+// frame is shown again, so a window covered and uncovered during a long
+// wait (the end screen's) shows it.
+void webDelay(uint32_t ms)
+{
+    flushLines();
+    uint32_t start = SDL_GetTicks();
+    for (bool first = true;; first = false) {
+        SDL_PumpEvents();
+        if (!first)
+            webRepaint();
+        uint32_t gone = SDL_GetTicks() - start;
+        if (gone >= ms)
+            break;
+        SDL_Delay(std::min(ms - gone, kPumpSliceMs));
+    }
+}
+
+// A flip does not wait on Windows: the program's loop sets its own pace.
+void webWaitFrame() {}
+
+// After each frame: the window's messages handled (without this a frame
+// shown during a wait reaches the screen only after it), the lines flushed.
+void webPresented()
+{
+    SDL_PumpEvents();
+    flushLines();
+}
+
+// Windows has no controls of the program's own besides the keyboard.
+const uint8_t* webPageKeys(int* count)
+{
+    *count = 0;
+    return nullptr;
+}
+
+// SDL2 titles the window itself.
+void webTitle(const char* title)
+{
+    (void)title;
+}
+
+// The largest whole number by which the w x h picture, with the frame around
+// the window, fits the display's usable area (the screen less the taskbar);
+// at least 1. The program is aware of the display's DPI (its manifest), so
+// these are the display's own pixels at any DPI setting. QUORVEL_SCALE, a
+// whole number from 1 to 16, wins.
+int webScale(int w, int h)
+{
+    int asked = askedScale();
+    if (asked != 0)
+        return asked;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return 1;
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
+    int roomW = usable.w - (frame.right - frame.left);
+    int roomH = usable.h - (frame.bottom - frame.top);
+    return std::max(1, std::min(roomW / w, roomH / h));
+}
+
+} // extern "C"

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// The Windows platform layer's own pieces, which windows/start.cpp puts in
+// place before the program's main runs.
+#pragma once
+
+// The line when no sound device opens, as the Linux launcher prints it.
+inline constexpr const char* kNoSoundLine = "No sound device: playing without sound.";
+
+// The program's lines: what it prints on standard output and error goes on
+// to where they lead (a console, a pipe, a file) and also into the log file,
+// %LOCALAPPDATA%\Quorvel\quorvel.log, written afresh at each start, because
+// a windowed program has no console to show them.
+void startLines();
+// Everything printed so far, on its way at once: Windows' C library buffers
+// a line-buffered stream fully, so the layer flushes at each frame and wait.
+void flushLines();
+
+// Makes the program's own folder the working folder, so that it finds img/
+// and snd/ beside itself wherever it was started from.
+void enterProgramFolder();
