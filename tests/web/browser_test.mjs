@@ -189,8 +189,15 @@ async function startPulse() {
           'pulseaudio did not start (exit ' + child.exitCode + '): ' + errors.slice(-500));
     await new Promise((r) => setTimeout(r, POLL_MS));
   }
+  // Stopped, it is waited for before its folder goes: it writes there to
+  // the last.
+  const exited = new Promise((ok) => child.once('exit', ok));
   return {server: 'unix:' + join(dir, 'native'),
-          stop: () => { child.kill(); rmSync(dir, {recursive: true, force: true}); }};
+          stop: async () => {
+            child.kill();
+            await Promise.race([exited, new Promise((ok) => setTimeout(ok, STEP_DEADLINE_MS))]);
+            rmSync(dir, {recursive: true, force: true, maxRetries: 5});
+          }};
 }
 
 // Debian's chromium or firefox-esr, headless, with a profile of its own and
@@ -272,7 +279,7 @@ class Game {
   async close() {
     await this.browser.close().catch(() => {});
     if (this.pulse)
-      this.pulse.stop();
+      await this.pulse.stop();
     rmSync(this.profile, {recursive: true, force: true});
   }
 
