@@ -472,8 +472,6 @@ export function deviceCases(h) {
     },
 
     // One visit, then the network gone: a reload shows the menu and plays.
-    // Where there are no service workers (http:// on another host), the
-    // page plays from the network as before.
     async 'offline'(server, report, site) {
       const s = await siteCopy(site);
       try {
@@ -495,11 +493,22 @@ export function deviceCases(h) {
         } finally {
           await g.close();
         }
-        s.down = false;
-        const port = s.server.address().port;
-        const elsewhere = 'http://quorvel.test:' + port + '/';
+      } finally {
+        s.close();
+      }
+    },
+
+    // Where there are no service workers (http:// on another host), the
+    // page plays from the network as before.
+    async 'no-worker'(server, report, site) {
+      const s = await siteCopy(site);
+      try {
+        const elsewhere = 'http://quorvel.test:' + s.server.address().port + '/';
+        // Another name for 127.0.0.1: chromium's resolver rules, Firefox's
+        // local domains.
         const g2 = await Game.open(server, {url: elsewhere,
-                                            flags: ['--host-resolver-rules=MAP quorvel.test 127.0.0.1']});
+            flags: ['--host-resolver-rules=MAP quorvel.test 127.0.0.1'],
+            prefs: {'network.dns.localDomains': 'quorvel.test'}});
         try {
           await g2.menuShown();
           const none = await g2.page.evaluate(() => ({secure: window.isSecureContext,
