@@ -213,7 +213,8 @@ async function launch(engine, options) {
       headless: true, args: ['--width=1000', '--height=700'], defaultViewport: null,
       userDataDir: profile,
       env: {...process.env, PULSE_SERVER: pulse ? pulse.server : 'unix:/nonexistent'},
-      extraPrefsFirefox: {'app.update.enabled': false, 'browser.shell.checkDefaultBrowser': false}});
+      extraPrefsFirefox: {'app.update.enabled': false, 'browser.shell.checkDefaultBrowser': false,
+                          ...(options.prefs || {})}});
     return {browser, profile, pulse};
   }
   const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -234,7 +235,8 @@ class Game {
   // puppeteer's KnownDevices, emulated from the start), before (functions,
   // or one, put in the page before it loads), url (another address than
   // server's), noLoad (the case loads it), allowFailing (URLs that may
-  // fail), noAudioServer (Firefox without one), flags (more for chromium).
+  // fail), noAudioServer (Firefox without one), flags (more for chromium),
+  // prefs (more for Firefox).
   static async open(server, options = {}) {
     const g = new Game();
     g.engine = ENGINE;
@@ -679,7 +681,6 @@ const CHROMIUM_ONLY = {
   'touch-phone-landscape': 'device emulation (touch, the screen)',
   'touch-tablet': 'device emulation (touch, the screen)',
   'touch-delay': 'device emulation (touch, the screen)',
-  'offline': 'a second host name for the page (its host resolver rules)',
   'fullscreen': 'full screen, which headless Firefox does not have',
 };
 
