@@ -211,7 +211,10 @@ export function deviceCases(h) {
                      ' is outside' : ' is under ' + (top ? top.id || top.className : 'nothing')));
         }
       const help = document.getElementById('tap-help');
-      return {scale: c.width * dpr / 320, scaleY: c.height * dpr / 240, dpr,
+      // CSS lengths come in 64ths of a pixel: 1280 device pixels at a
+      // ratio of 3 are 426.65625 CSS pixels.
+      const whole = (v) => Math.round(v * 100) / 100;
+      return {scale: whole(c.width * dpr / 320), scaleY: whole(c.height * dpr / 240), dpr,
               window: [innerWidth, innerHeight], canvas: [c.x, c.y, c.width, c.height], bad,
               touch: document.body.classList.contains('touch'),
               tapHelp: help && help.offsetParent !== null ? help.textContent : '',
@@ -469,8 +472,6 @@ export function deviceCases(h) {
     },
 
     // One visit, then the network gone: a reload shows the menu and plays.
-    // Where there are no service workers (http:// on another host), the
-    // page plays from the network as before.
     async 'offline'(server, report, site) {
       const s = await siteCopy(site);
       try {
@@ -492,11 +493,22 @@ export function deviceCases(h) {
         } finally {
           await g.close();
         }
-        s.down = false;
-        const port = s.server.address().port;
-        const elsewhere = 'http://quorvel.test:' + port + '/';
+      } finally {
+        s.close();
+      }
+    },
+
+    // Where there are no service workers (http:// on another host), the
+    // page plays from the network as before.
+    async 'no-worker'(server, report, site) {
+      const s = await siteCopy(site);
+      try {
+        const elsewhere = 'http://quorvel.test:' + s.server.address().port + '/';
+        // Another name for 127.0.0.1: chromium's resolver rules, Firefox's
+        // local domains.
         const g2 = await Game.open(server, {url: elsewhere,
-                                            flags: ['--host-resolver-rules=MAP quorvel.test 127.0.0.1']});
+            flags: ['--host-resolver-rules=MAP quorvel.test 127.0.0.1'],
+            prefs: {'network.dns.localDomains': 'quorvel.test'}});
         try {
           await g2.menuShown();
           const none = await g2.page.evaluate(() => ({secure: window.isSecureContext,
@@ -536,7 +548,7 @@ export function deviceCases(h) {
           });
           // Build C, with one file the server cannot give: the visit shows B.
           s.rebuild('C');
-          s.failing = 'index.data';
+          s.failing = h.siteFiles(site).data.name;
           await g.page.reload({waitUntil: 'load'});
           await g.menuShown();
           shown = await shownBuild(g);
