@@ -228,6 +228,14 @@ export function deviceCases(h) {
       await g.menuShown();
       g.firstMenu = await g.pixels();
       await g.until('the menu screen', async () => (await screenName(g)) === 'menu');
+      if (g.engine === 'firefox') {
+        // Firefox's emulation gives the device no touch points: the page
+        // takes it for one with touch from its first touch on, here on the
+        // empty corner.
+        check(!(await layout(g)).touch, where + ': touch controls before any touch in Firefox');
+        await g.page.touchscreen.tap(2, 2);
+        await g.until('the controls after the first touch', async () => (await layout(g)).touch);
+      }
       await shownAre(g, MENU_CONTROLS, where + ', the menu');
       const l = await layout(g);
       check(l.touch, where + ': the page did not take the device for one with touch');
