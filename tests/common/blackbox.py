@@ -316,6 +316,20 @@ def program_env(xvfb, env_changes=None, video="x11"):
     return env
 
 
+
+def guest_argv(argv):
+    """A process's argument list as it started it. Under qemu-user (a root
+    of another architecture, tools/test-in --arch) the kernel starts a
+    foreign program through qemu's binfmt_misc entry, and /proc shows
+    qemu's command line: the interpreter, with Debian's entries (flag P)
+    the program's path, then the program's own list."""
+    name = os.path.basename(argv[0]) if argv else ""
+    if name.endswith("-binfmt-P"):
+        return argv[2:]
+    if name.startswith("qemu-"):
+        return argv[1:]
+    return argv
+
 class Program:
     """A program (quorvel by default) started in `folder` on the X server
     `xvfb` (or None). Its standard output and error go to files in `folder`,
@@ -470,7 +484,7 @@ class Program:
                     argv = f.read().decode("utf-8", "replace").split("\0")[:-1]
             except (OSError, ValueError, IndexError):
                 continue  # gone meanwhile
-            found.append((int(entry), argv))
+            found.append((int(entry), guest_argv(argv)))
         return found
 
     def cpu_ticks(self):

@@ -211,7 +211,10 @@ export function deviceCases(h) {
                      ' is outside' : ' is under ' + (top ? top.id || top.className : 'nothing')));
         }
       const help = document.getElementById('tap-help');
-      return {scale: c.width * dpr / 320, scaleY: c.height * dpr / 240, dpr,
+      // CSS lengths come in 64ths of a pixel: 1280 device pixels at a
+      // ratio of 3 are 426.65625 CSS pixels.
+      const whole = (v) => Math.round(v * 100) / 100;
+      return {scale: whole(c.width * dpr / 320), scaleY: whole(c.height * dpr / 240), dpr,
               window: [innerWidth, innerHeight], canvas: [c.x, c.y, c.width, c.height], bad,
               touch: document.body.classList.contains('touch'),
               tapHelp: help && help.offsetParent !== null ? help.textContent : '',
@@ -553,7 +556,7 @@ export function deviceCases(h) {
           });
           // Build C, with one file the server cannot give: the visit shows B.
           s.rebuild('C');
-          s.failing = 'index.data';
+          s.failing = h.siteFiles(site).data.name;
           await g.page.reload({waitUntil: 'load'});
           await g.menuShown();
           shown = await shownBuild(g);
