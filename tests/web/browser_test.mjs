@@ -905,6 +905,36 @@ const CASES = {
     }
   },
 
+  // Left Ctrl chooses in the menu as Return does; in a game for two, Left
+  // Alt moves the right paddle down and Space moves it up.
+  async 'two-player-keys'(server) {
+    const g = await Game.open(server);
+    try {
+      await g.menuShown();
+      const strip = (p) => region(p, MENU_ENTRY[1][0], MENU_ENTRY[1][1], 150, 16);
+      const start = strip(await g.pixels());
+      await g.hold('ArrowDown', 'the highlight on the game for two',
+                   async () => strip(await g.pixels()) !== start);
+      await g.frames(2);
+      await g.hold('ControlLeft', 'the game for two to start',
+                   async () => (await g.count(EXITING_MENU)) >= 1);
+      await g.until('both paddles on the court', async () => {
+        const p = await g.pixels();
+        return paddleTop(p, 'left') >= 0 && paddleTop(p, 'right') >= 0;
+      });
+      const top = paddleTop(await g.pixels(), 'right');
+      await g.hold('AltLeft', 'the right paddle below row ' + top,
+                   async () => paddleTop(await g.pixels(), 'right') > top);
+      const low = paddleTop(await g.pixels(), 'right');
+      await g.hold('Space', 'the right paddle above row ' + low, async () => {
+        const t = paddleTop(await g.pixels(), 'right');
+        return t >= 0 && t < low;
+      });
+    } finally {
+      await g.close();
+    }
+  },
+
   // A game left to the computer reaches the end screen and returns to the
   // menu.
   async 'whole-game'(server, report, site, shots) {
