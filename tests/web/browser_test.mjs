@@ -677,10 +677,7 @@ async function busyShare(g, ms) {
 // A case that needs what only chromium's protocol has runs there alone.
 const CHROMIUM_ONLY = {
   'slow-network': 'network throttling (Network.emulateNetworkConditions)',
-  'touch-phone': 'device emulation (touch, the screen)',
-  'touch-phone-landscape': 'device emulation (touch, the screen)',
-  'touch-tablet': 'device emulation (touch, the screen)',
-  'touch-delay': 'device emulation (touch, the screen)',
+  'touch-delay': 'a measurement: one engine is enough',
   'fullscreen': 'full screen, which headless Firefox does not have',
 };
 
