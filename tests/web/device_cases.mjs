@@ -462,6 +462,13 @@ export function deviceCases(h) {
                   footer: getComputedStyle(document.getElementById('footer')).display};
         });
         const before = await look();
+        // The key help says beforehand how Escape works in full screen.
+        const help = await g.page.evaluate(() => {
+          const k = document.getElementById('keys');
+          return k ? k.textContent : '';
+        });
+        check(/In full screen: (hold Esc to leave|Esc leaves it first)/.test(help),
+              'the key help does not say how Escape works in full screen: "' + help + '"');
         const button = await g.page.$('button[aria-label="Full screen"]');
         check(button, 'no "Full screen" button');
         await button.click();
