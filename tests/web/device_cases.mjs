@@ -230,6 +230,10 @@ export function deviceCases(h) {
     check(!(await layout(g)).touch, where + ': touch controls before any touch in Firefox');
     await g.page.touchscreen.tap(2, 2);
     await g.until('the controls after the first touch', async () => (await layout(g)).touch);
+    // The page fits the picture to the room the controls leave by the next
+    // frame.
+    await g.page.evaluate(() => new Promise((r) => requestAnimationFrame(() =>
+      requestAnimationFrame(r))));
   }
 
   // The menu takes a move again only after a pass without one: a tap as
