@@ -38,6 +38,13 @@ set(QUORVEL_LAYER_PLATFORM ${PROJECT_SOURCE_DIR}/web/browser.cpp ${PROJECT_SOURC
 set(QUORVEL_LAYER_INCLUDES "")
 include(${CMAKE_CURRENT_LIST_DIR}/sdl12on2.cmake)
 
+# What the browser's part of the layer (browser.cpp) needs at every link
+# that has it: its wait for the browser's next frame is one where the
+# program sleeps, and it resumes the program with the runtime's own helpers
+# (each link names them among its DEFAULT_LIBRARY_FUNCS_TO_INCLUDE).
+set(QUORVEL_LAYER_SETTINGS "ASYNCIFY_IMPORTS=['webNextFrame']")
+set(QUORVEL_LAYER_FUNCS "'$callUserCallback','$runtimeKeepalivePush','$runtimeKeepalivePop'")
+
 # quorvel_emcc_settings(OUT SETTING...): emcc's -s settings, for a link,
 # through a response file in the build: a setting that names a JavaScript
 # library function starts with a $, which CMake's link step would not pass

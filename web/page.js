@@ -1,89 +1,220 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// The page around the web build: the picture scaled by whole numbers, the
-// keys kept from the page, the notice until sound may start, and the page
-// shown once the program has ended.
+// The page around the web build: it loads the program's three files with
+// their progress, says plainly when it cannot start and why, shows the
+// sound notice until sound may start, and the end page once the program
+// has ended.
 'use strict';
 
-// The program's picture; it is scaled up by the largest whole number that
-// fits the window below the notice line and above the footer line, never
-// down.
-const PICTURE_W = 320;
-const PICTURE_H = 240;
+// The build's files (web/build.sh writes them into the page): each by its
+// name, which carries a hash of its content, and its size uncompressed.
+// A compressed response does not say how long it will be, so the progress
+// is of these sizes.
+const FILES = JSON.parse(document.getElementById('files').textContent);
+// Lines of the program's output the page shows when it fails.
+const SHOWN_LINES = 20;
 
 const canvas = document.getElementById('canvas');
 const notice = document.getElementById('notice');
-const statusBox = document.getElementById('status');
+const message = document.getElementById('message');
 
-// Every line the program prints, for the console and for tests.
+// Every line the program prints, for the console and for tests; and every
+// line it prints to either stream, for the page.
 const printed = [];
+const output = [];
 
-// The room is the stage's box: the window less the two lines, and less the
-// touch controls' band where they show (web/touch.css).
-const stage = document.getElementById('stage');
-function fit() {
-  const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / PICTURE_W,
-                                                stage.clientHeight / PICTURE_H)));
-  canvas.style.width = PICTURE_W * scale + 'px';
-  canvas.style.height = PICTURE_H * scale + 'px';
+// Puts the page's message in the room's middle: lines of text, then the
+// program's lines, a bar or a button, as given.
+function say(lines, extra = []) {
+  message.hidden = false;
+  message.replaceChildren(...lines.map((text) => {
+    const line = document.createElement('div');
+    line.textContent = text;
+    return line;
+  }), ...extra);
 }
-window.addEventListener('resize', fit);
-new ResizeObserver(fit).observe(stage);
-fit();
 
-// Keys the game plays with that a browser would use to scroll the page or
-// move the focus: the page keeps them for the game.
-const KEPT_KEYS = new Set(['Tab', ' ', 'Spacebar', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
-                           'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Backspace']);
-function keep(event) {
-  if (KEPT_KEYS.has(event.key) || event.code === 'Space' || event.code === 'Tab')
-    event.preventDefault();
+function programLines() {
+  const pre = document.createElement('pre');
+  pre.textContent = output.slice(-SHOWN_LINES).join('\n');
+  return output.length ? [pre] : [];
 }
-window.addEventListener('keydown', keep, true);
-window.addEventListener('keyup', keep, true);
 
-// Browsers let sound start only after the player has pressed a key or
-// clicked; the program's audio resumes on that first gesture.
-function soundAllowed() {
-  notice.hidden = true;
-  window.removeEventListener('keydown', soundAllowed, true);
-  window.removeEventListener('pointerdown', soundAllowed, true);
-}
-window.addEventListener('keydown', soundAllowed, true);
-window.addEventListener('pointerdown', soundAllowed, true);
-
-function ended(status) {
+let failed = false;
+function fail(lines, extra = []) {
+  if (failed)
+    return;
+  failed = true;
   canvas.hidden = true;
   notice.hidden = true;
-  statusBox.hidden = false;
-  statusBox.textContent = '';
-  const line = document.createElement('div');
-  line.textContent = status === 0 ? 'The game has ended.'
-                                  : 'The game stopped with an error (status ' + status + ').';
+  quorvelKeysToPage();
+  say(lines, extra);
+  window.quorvelFailed = lines.join(' ');
+}
+
+function playAgain() {
   const again = document.createElement('button');
   again.textContent = 'Play again';
   again.addEventListener('click', () => window.location.reload());
-  statusBox.append(line, again);
+  return again;
+}
+
+// The end page: what became of the game, the program's own lines when it
+// failed, and a button for another. The keys are the page's again, so Tab
+// and Enter reach the button.
+function ended(status) {
+  canvas.hidden = true;
+  notice.hidden = true;
+  quorvelKeysToPage();
+  const again = playAgain();
+  if (status === 0)
+    say(['The game has ended.'], [again]);
+  else
+    say(['The game stopped with an error (status ' + status + ').'], [...programLines(), again]);
   document.title = 'Quorvel';
   window.quorvelExit = status;
   window.dispatchEvent(new CustomEvent('quorvel:exit', {detail: status}));
 }
 
+// Browsers let sound start only after the player has pressed a key or
+// clicked; the program's audio resumes on that first gesture.
+let gestured = false;
+function soundAllowed() {
+  gestured = true;
+  notice.hidden = true;
+  window.removeEventListener('keydown', soundAllowed, true);
+  window.removeEventListener('pointerdown', soundAllowed, true);
+}
+
+// One file, with its bytes counted as they arrive.
+const received = {};
+async function load(kind) {
+  const file = FILES[kind];
+  const response = await fetch(file.name).catch((e) => {
+    throw new Error('Could not load ' + file.name + ': the network failed (' + e.message + ').');
+  });
+  if (!response.ok)
+    throw new Error('Could not load ' + file.name + ': the server answered ' + response.status +
+                    (response.statusText ? ' ' + response.statusText : '') + '.');
+  const reader = response.body.getReader();
+  const parts = [];
+  received[kind] = 0;
+  for (;;) {
+    const {done, value} = await reader.read().catch((e) => {
+      throw new Error('Could not load ' + file.name + ': the network failed (' + e.message + ').');
+    });
+    if (done)
+      break;
+    parts.push(value);
+    received[kind] += value.length;
+    progressed();
+  }
+  const bytes = new Uint8Array(received[kind]);
+  let at = 0;
+  for (const part of parts) {
+    bytes.set(part, at);
+    at += part.length;
+  }
+  return bytes;
+}
+
+const loading = document.getElementById('loading');
+const bar = loading.querySelector('progress');
+const barText = document.getElementById('loading-text');
+function progressed() {
+  const total = Object.values(FILES).reduce((sum, f) => sum + f.size, 0);
+  const got = Object.values(received).reduce((sum, n) => sum + n, 0);
+  const percent = Math.min(100, Math.floor(100 * got / total));
+  bar.value = percent;
+  barText.textContent = 'Loading Quorvel: ' + percent + ' %';
+}
+
+// The program's settings, there from the start for the page's other
+// scripts (web/held.js): its canvas, its output, the page's hooks. The
+// loader adds the files as they come (start).
 var Module = {
   canvas: canvas,
   // Each line also tells the page's controls which screen is on (web/held.js).
   print: (text) => {
     printed.push(text);
+    output.push(text);
     console.log(text);
     window.dispatchEvent(new CustomEvent('quorvel:line', {detail: text}));
   },
-  printErr: (text) => { console.warn(text); },
+  printErr: (text) => { output.push(text); console.warn(text); },
   // Files to leave out of the program's data, for tests of a missing asset.
   preRun: [() => {
     for (const path of (window.quorvelWithout || []))
       FS.unlink(path);
   }],
+  onRuntimeInitialized: () => {
+    message.hidden = true;
+    canvas.hidden = false;
+    notice.hidden = gestured;
+  },
   onExit: ended,
+  onAbort: (what) => fail(['The game stopped: ' + what + '.'], [...programLines(), playAgain()]),
   quorvelPrinted: printed,
 };
-window.addEventListener('error', (e) => { window.quorvelError = String(e.message); });
+
+function start() {
+  if (window.location.protocol === 'file:') {
+    fail(['This page cannot run from a file: it needs a web server.',
+          'In the Quorvel source folder, ./tools/web builds it and serves it; or serve this ' +
+          'folder with any web server and open its address.']);
+    return;
+  }
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail(['This browser cannot run Quorvel: it has no WebAssembly.',
+          'Any current Firefox, Chromium or Chrome, Safari or Edge can.']);
+    return;
+  }
+  progressed();
+  window.addEventListener('keydown', soundAllowed, true);
+  window.addEventListener('pointerdown', soundAllowed, true);
+  // The program's code is compiled while the rest arrives.
+  const wasm = load('wasm').then((bytes) => WebAssembly.compile(bytes));
+  const data = load('data');
+  const script = load('js');
+  Promise.all([wasm, data, script]).then(([module, bytes, js]) => {
+    Module.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module),
+                                                     (e) => fail([String(e)]));
+      return {};
+    };
+    Module.getPreloadedPackage = () => bytes.buffer;
+    const tag = document.createElement('script');
+    tag.textContent = new TextDecoder().decode(js);
+    document.body.append(tag);
+  }, (e) => fail([e.message], [playAgain()]));
+}
+
+// The program closes its AudioContext as it ends; a key or click after
+// that must not ask it to resume (emscripten resumes it on the first
+// gesture), which Firefox answers with an error.
+if (typeof AudioContext === 'function') {
+  const resume = AudioContext.prototype.resume;
+  const close = AudioContext.prototype.close;
+  AudioContext.prototype.close = function() {
+    this.quorvelClosed = true;
+    return close.call(this);
+  };
+  AudioContext.prototype.resume = function() {
+    return this.quorvelClosed || this.state === 'closed' ? Promise.resolve() : resume.call(this);
+  };
+}
+
+// The program's exit() unwinds through the page's JavaScript as an
+// ExitStatus; it is the program's normal end, not an error.
+window.addEventListener('error', (e) => {
+  if (e.error && e.error.name === 'ExitStatus')
+    e.preventDefault();
+  else
+    window.quorvelError = String(e.message);
+});
+window.addEventListener('unhandledrejection', (e) => {
+  if (e.reason && e.reason.name === 'ExitStatus')
+    e.preventDefault();
+});
+
+start();

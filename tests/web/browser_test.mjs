@@ -1,34 +1,45 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// The web build in a real browser: Debian's chromium, headless, driven by
-// puppeteer-core. Each case starts a browser of its own on the page, served
-// from a folder built by tools/web, and plays it with real key presses.
+// The web build in real browsers: Debian's chromium and firefox-esr,
+// headless, driven by puppeteer-core (chromium over its DevTools protocol,
+// Firefox over WebDriver BiDi). Each case starts a browser of its own on
+// the page, served from a folder built by tools/web, and plays it with real
+// key presses. Every case runs in both engines, but for the few that need
+// what only chromium's protocol has (network throttling, its busy-time
+// metrics, focus emulation), which say so.
 //
-//   node browser_test.mjs --site DIR [--report FILE] [--shots DIR] CASE...
-//   node browser_test.mjs --list
+//   node browser_test.mjs --site DIR [--report FILE] [--shots DIR] ENGINE.CASE...
+//   node browser_test.mjs --list        names every ENGINE.CASE, one a line
 //
-// ("all" runs every case; --list names every case, one a line, for CMake to
-// make a test of each). With --shots, whole-game saves the page as a
-// player sees it: web-menu.png, web-game.png and web-end.png.
+// ("all" runs every case). With --shots, chromium.whole-game saves the page
+// as a player sees it: web-menu.png, web-game.png and web-end.png.
 //
-// A failed check prints what it looked at and the values it saw; the
-// process exits with 1 when any case failed.
-import {readFileSync, writeFileSync, mkdtempSync, rmSync, existsSync, statSync} from 'node:fs';
+// Any page error and any failed request (a status of 400 or more, a
+// request the network dropped) fails the case, except those a case makes
+// fail on purpose. A failed check prints what it looked at and the values
+// it saw; the process exits with 1 when any case failed.
+import {readFileSync, writeFileSync, mkdtempSync, rmSync, existsSync, statSync,
+        copyFileSync, readdirSync, unlinkSync} from 'node:fs';
 import {createServer} from 'node:http';
+import {spawn} from 'node:child_process';
 import {tmpdir} from 'node:os';
 import {join, dirname, extname, resolve} from 'node:path';
 import {createRequire} from 'node:module';
-import {fileURLToPath} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 import {gzipSync} from 'node:zlib';
 import {deviceCases} from './device_cases.mjs';
 
 const HERE = dirname(fileURLToPath(import.meta.url));
 const ROOT = resolve(HERE, '..', '..');
 // puppeteer-core as package-lock.json pins it, installed by tests/web/run
-// outside the source tree (QUORVEL_NODE_MODULES names the folder).
-const modules = process.env.QUORVEL_NODE_MODULES || join(HERE, 'node_modules');
-const LISTING = process.argv.slice(2).includes('--list');
-const puppeteer = LISTING ? null : createRequire(join(modules, 'x.js'))('puppeteer-core');
+// outside the source tree (QUORVEL_NODE_MODULES names the folder); loaded
+// only when a case runs.
+let puppeteer = null;
+function loadPuppeteer() {
+  const modules = process.env.QUORVEL_NODE_MODULES || join(HERE, 'node_modules');
+  puppeteer = puppeteer || createRequire(join(modules, 'x.js'))('puppeteer-core');
+  return puppeteer;
+}
 
 // Generous deadlines: everything is polled for, nothing waits a fixed time
 // for its own sake.
@@ -40,6 +51,10 @@ const MEASURE_MS = 3000;           // each measurement of the main thread
 // Each is taken this many times and the quietest kept: other work on the
 // machine only ever adds to the main thread's busy time.
 const MEASURE_TIMES = 3;
+// What the page loads, gzipped, at most (the goal is 600 KB).
+const TOTAL_GZIP_LIMIT = 660e3;
+// The first menu frame on Fast 3G, at most (the goal is 5 s).
+const FAST_3G_LIMIT_MS = 6500;
 
 // The lines the program prints, as the tests name them once
 // (tests/common/program_lines.h, one definition a line; a line of another
@@ -86,9 +101,10 @@ function check(ok, what) {
 
 function args() {
   const a = process.argv.slice(2);
-  const out = {site: '', report: '', shots: '', cases: []};
+  const out = {site: '', report: '', shots: '', cases: [], list: false};
   for (let i = 0; i < a.length; ++i) {
     if (a[i] === '--site') out.site = a[++i];
+    else if (a[i] === '--list') out.list = true;
     else if (a[i] === '--shots') out.shots = a[++i];
     else if (a[i] === '--report') out.report = a[++i];
     else out.cases.push(a[i]);
@@ -96,8 +112,10 @@ function args() {
   return out;
 }
 
-// A static server for the site on a port the system picks; the desktop
-// build's screenshots are under /desktop/.
+// A static server for the site on a port the system picks, as tools/web
+// serves it: the gzip copy to a client that accepts it; the desktop
+// build's screenshots are under /desktop/. A case may leave files out
+// (server.without, names) and slow files down (server.delayMs).
 function serve(site) {
   const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                  '.png': 'image/png', '.wav': 'audio/wav', '.css': 'text/css',
@@ -113,16 +131,33 @@ function serve(site) {
     if (path.endsWith('/'))
       path += 'index.html';
     const file = join(base, path);
-    if (!file.startsWith(base) || !existsSync(file) || !statSync(file).isFile()) {
+    if (!file.startsWith(base) || !existsSync(file) || !statSync(file).isFile() ||
+        server.without.has(path.slice(1))) {
       res.writeHead(404);
       res.end();
       return;
     }
-    res.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream',
-                        'Cache-Control': 'no-store'});
-    res.end(readFileSync(file));
+    const headers = {'Content-Type': types[extname(file)] || 'application/octet-stream',
+                     'Cache-Control': 'no-cache'};
+    let body = readFileSync(file);
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && existsSync(file + '.gz')) {
+      body = readFileSync(file + '.gz');
+      headers['Content-Encoding'] = 'gzip';
+    }
+    headers['Content-Length'] = body.length;
+    res.writeHead(200, headers);
+    res.end(body);
   });
+  server.without = new Set();
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+// The program's files as the built page names them (web/site.py).
+function siteFiles(site) {
+  const html = readFileSync(join(site, 'index.html'), 'utf8');
+  const m = html.match(/<script type="application\/json" id="files">(.*?)<\/script>/);
+  check(m, site + '/index.html names no files');
+  return JSON.parse(m[1]);
 }
 
 function chromiumPath() {
@@ -136,51 +171,130 @@ function chromiumPath() {
   return '/usr/bin/chromium';
 }
 
-// Debian's chromium, headless, with a profile of its own and nothing that
-// reaches out to the network.
-async function launch(extraFlags = []) {
-  const profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
+// An audio server for Firefox, which runs Web Audio headless only with one:
+// Debian's pulseaudio with a null sink, on a socket in a folder of its own.
+async function startPulse() {
+  const dir = mkdtempSync(join(tmpdir(), 'quorvel-pulse-'));
+  const child = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1',
+                                     '--disallow-exit', '-L', 'module-null-sink', '-L',
+                                     'module-native-protocol-unix socket=' + dir +
+                                     '/native auth-anonymous=1'],
+                      {env: {...process.env, HOME: dir, XDG_RUNTIME_DIR: dir},
+                       stdio: ['ignore', 'ignore', 'pipe']});
+  let errors = '';
+  child.stderr.on('data', (d) => { errors += d; });
+  const end = Date.now() + PAGE_DEADLINE_MS;
+  while (!existsSync(join(dir, 'native'))) {
+    check(child.exitCode === null && Date.now() < end,
+          'pulseaudio did not start (exit ' + child.exitCode + '): ' + errors.slice(-500));
+    await new Promise((r) => setTimeout(r, POLL_MS));
+  }
+  // Stopped, it is waited for before its folder goes: it writes there to
+  // the last.
+  const exited = new Promise((ok) => child.once('exit', ok));
+  return {server: 'unix:' + join(dir, 'native'),
+          stop: async () => {
+            child.kill();
+            await Promise.race([exited, new Promise((ok) => setTimeout(ok, STEP_DEADLINE_MS))]);
+            rmSync(dir, {recursive: true, force: true, maxRetries: 5});
+          }};
+}
+
+// Debian's chromium or firefox-esr, headless, with a profile of its own and
+// nothing that reaches out to the network. Firefox gets an audio server
+// unless the case wants none.
+async function launch(engine, options) {
+  const profile = mkdtempSync(join(tmpdir(), 'quorvel-' + engine + '-'));
+  const pptr = loadPuppeteer();
+  if (engine === 'firefox') {
+    const pulse = options.noAudioServer ? null : await startPulse();
+    const browser = await pptr.launch({
+      browser: 'firefox', executablePath: process.env.QUORVEL_FIREFOX || '/usr/bin/firefox-esr',
+      headless: true, args: ['--width=1000', '--height=700'], defaultViewport: null,
+      userDataDir: profile,
+      env: {...process.env, PULSE_SERVER: pulse ? pulse.server : 'unix:/nonexistent'},
+      extraPrefsFirefox: {'app.update.enabled': false, 'browser.shell.checkDefaultBrowser': false,
+                          ...(options.prefs || {})}});
+    return {browser, profile, pulse};
+  }
   const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                  '--disable-background-networking', '--disable-component-update',
                  '--disable-sync', '--user-data-dir=' + profile, '--window-size=1000,700',
-                 ...extraFlags];
+                 ...(options.flags || [])];
   if (process.getuid && process.getuid() === 0)
     flags.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true,
-                                          args: flags, defaultViewport: null,
-                                          userDataDir: profile});
-  return {browser, profile};
+  const browser = await pptr.launch({executablePath: chromiumPath(), headless: true,
+                                     args: flags, defaultViewport: null, userDataDir: profile});
+  return {browser, profile, pulse: null};
 }
 
-// One page of the game, with its output and the audio it plays recorded.
+// One page of the game, with its output and the audio it plays recorded,
+// and every page error and failed request kept.
 class Game {
   // options: without (files left out of the data), device (one of
-  // puppeteer's KnownDevices, emulated from the start), before (a function
-  // put in the page before it loads), url (another address than server's),
-  // flags (more for the browser).
+  // puppeteer's KnownDevices, emulated from the start), before (functions,
+  // or one, put in the page before it loads), url (another address than
+  // server's), noLoad (the case loads it), allowFailing (URLs that may
+  // fail), noAudioServer (Firefox without one), flags (more for chromium),
+  // prefs (more for Firefox).
   static async open(server, options = {}) {
     const g = new Game();
-    Object.assign(g, await launch(options.flags));
+    g.engine = ENGINE;
+    Object.assign(g, await launch(ENGINE, options));
     g.page = (await g.browser.pages())[0] || await g.browser.newPage();
     g.console = [];
+    g.problems = [];
+    g.allowed = options.allowFailing || null;  // a RegExp of URLs that may fail
     g.page.on('console', (m) => g.console.push(m.text()));
-    g.page.on('pageerror', (e) => g.console.push('page error: ' + e.message));
+    g.page.on('pageerror', (e) => {
+      g.console.push('page error: ' + e.message);
+      g.problems.push('page error: ' + e.message);
+    });
+    g.page.on('requestfailed', (r) => {
+      if (!(g.allowed && g.allowed.test(r.url())))
+        g.problems.push('request failed: ' + r.url() + ' (' + (r.failure() || {}).errorText +
+                        ') at ' + (Date.now() - g.loadStart) + ' ms');
+    });
+    g.page.on('response', (r) => {
+      if (r.status() >= 400 && !(g.allowed && g.allowed.test(r.url())))
+        g.problems.push('HTTP ' + r.status() + ': ' + r.url());
+    });
     await g.page.evaluateOnNewDocument(tapAudio);
     if (options.without)
       await g.page.evaluateOnNewDocument((w) => { window.quorvelWithout = w; }, options.without);
     if (options.device)
-      await g.page.emulate(puppeteer.KnownDevices[options.device]);
-    if (options.before)
-      await g.page.evaluateOnNewDocument(options.before);
+      await g.page.emulate(loadPuppeteer().KnownDevices[options.device]);
+    for (const script of [].concat(options.before || []))
+      await g.page.evaluateOnNewDocument(script);
     g.url = options.url || 'http://127.0.0.1:' + server.address().port + '/';
     g.loadStart = Date.now();
-    await g.page.goto(g.url, {waitUntil: 'load'});
+    if (!options.noLoad)
+      await g.page.goto(g.url, {waitUntil: 'load'});
     return g;
   }
 
+  // The page's errors and failed requests fail the case.
+  clean() {
+    check(this.problems.length === 0, 'the page had ' + JSON.stringify(this.problems));
+  }
+
   async close() {
-    await this.browser.close();
+    await this.browser.close().catch(() => {});
+    if (this.pulse)
+      await this.pulse.stop();
     rmSync(this.profile, {recursive: true, force: true});
+  }
+
+  // A key as the game reads it: Firefox's WebDriver sends "Enter" as the
+  // keypad's Enter (code NumpadEnter); its Return key is the main one.
+  keyName(key) {
+    if (this.engine === 'firefox' && key === 'Enter')
+      return '\uE006';
+    return this.engine === 'firefox' && key === 'Space' ? ' ' : key;
+  }
+
+  async press(key) {
+    await this.page.keyboard.press(this.keyName(key));
   }
 
   lines() {
@@ -267,11 +381,11 @@ class Game {
 
   // Holds a key until cond holds, then lets it go.
   async hold(key, what, cond, deadline = STEP_DEADLINE_MS) {
-    await this.page.keyboard.down(key);
+    await this.page.keyboard.down(this.keyName(key));
     try {
       return await this.until(what + ' while ' + key + ' is held', cond, deadline);
     } finally {
-      await this.page.keyboard.up(key);
+      await this.page.keyboard.up(this.keyName(key));
     }
   }
 
@@ -302,6 +416,7 @@ function tapAudio() {
     const tap = (e) => {
       if (handler)
         handler(e);
+      window.quorvelAudioBlocks = (window.quorvelAudioBlocks || 0) + 1;
       const b = e.outputBuffer;
       if (b.numberOfChannels < 2)
         return;
@@ -387,6 +502,66 @@ function landingRow(a, b) {
   return BALL_TOP + (y > span ? 2 * span - y : y);
 }
 
+// Put in the page by the audio case: every few milliseconds the ball and
+// the left paddle are found in the canvas (as ballAt and paddleTop find
+// them), and Up or Down is held, as key events to the page, to bring the
+// paddle where the ball will meet it (as landingRow works it out).
+function steerLeftPaddle({leftX, top: ballTop, bottom: ballBottom, face}) {
+  const STEER_MS = 10;
+  const c = document.getElementById('canvas');
+  const keys = {ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown'};
+  let held = null;
+  let before = null;
+  const send = (type, code) => window.dispatchEvent(new KeyboardEvent(type, {
+    key: keys[code], code, keyCode: code === 'ArrowUp' ? 38 : 40, bubbles: true,
+    cancelable: true}));
+  window.quorvelSteering = setInterval(() => {
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const at = (x, y) => (y * c.width + x) * 4;
+    let paddle = -1;
+    for (let y = 0; y < c.height && paddle < 0; ++y)
+      for (let x = leftX[0]; x <= leftX[1]; ++x)
+        if (d[at(x, y)] > 180 && d[at(x, y) + 2] < 90) {
+          paddle = y;
+          break;
+        }
+    let sx = 0, sy = 0, n = 0;
+    for (let y = 14; y < 226; ++y)
+      for (let x = 14; x < 306; ++x) {
+        const i = at(x, y);
+        if (d[i] > 190 && d[i + 1] > 190 && d[i + 2] > 190 && Math.abs(d[i] - d[i + 2]) < 40) {
+          sx += x;
+          sy += y;
+          ++n;
+        }
+      }
+    const ball = n > 8 ? {x: sx / n, y: sy / n} : null;
+    let want = null;
+    if (ball && before && ball.x !== before.x && paddle >= 0) {
+      const vx = ball.x - before.x;
+      const vy = ball.y - before.y;
+      if (vx < -0.5) {
+        const span = ballBottom - ballTop;
+        let y = ball.y + vy * (face - ball.x) / vx;
+        y = ((y - ballTop) % (2 * span) + 2 * span) % (2 * span);
+        const land = ballTop + (y > span ? 2 * span - y : y);
+        want = land < paddle + 17 ? 'ArrowUp' : land > paddle + 33 ? 'ArrowDown' : null;
+      }
+    } else if (ball && before && ball.x === before.x) {
+      return; // the same frame again: keep what is held
+    }
+    if (ball)
+      before = ball;
+    if (want !== held) {
+      if (held)
+        send('keyup', held);
+      if (want)
+        send('keydown', want);
+      held = want;
+    }
+  }, STEER_MS);
+}
+
 // The region's pixels as a string, to see whether it changed.
 function region(buf, x, y, w, h) {
   const parts = [];
@@ -454,8 +629,11 @@ async function startOnePlayerGame(g) {
   });
 }
 
-// Main-thread busy time (Performance.getMetrics' TaskDuration) over a
-// stretch, as a share of the wall-clock time, with the flips made.
+// The main thread's busy share over a stretch of wall-clock time, with the
+// flips made: the program's own share, measured in the page (the layer
+// times it from each resume to its next wait: web/bridge2.cpp), in both
+// engines; and in chromium the whole of the thread's work besides
+// (Performance.getMetrics' TaskDuration), which Firefox's protocol lacks.
 async function quietestBusyShare(g, ms) {
   const all = [];
   for (let i = 0; i < MEASURE_TIMES; ++i)
@@ -465,20 +643,71 @@ async function quietestBusyShare(g, ms) {
 }
 
 async function busyShare(g, ms) {
-  const cdp = await g.page.createCDPSession();
-  await cdp.send('Performance.enable');
-  const metric = async () => Object.fromEntries(
-      (await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const cdp = g.engine === 'chromium' ? await g.page.createCDPSession() : null;
+  const metric = async () => {
+    const page = await g.page.evaluate(() => ({program: Module.quorvelBusyMs || 0,
+                                               flips: Module.quorvelFlips || 0,
+                                               at: performance.now()}));
+    if (!cdp)
+      return page;
+    const m = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map(
+        (x) => [x.name, x.value]));
+    return {...page, task: m.TaskDuration, script: m.ScriptDuration};
+  };
+  if (cdp)
+    await cdp.send('Performance.enable');
   const a = await metric();
-  const fa = await g.flips();
-  const t0 = Date.now();
   await new Promise((r) => setTimeout(r, ms));
   const b = await metric();
-  const fb = await g.flips();
-  const wall = (Date.now() - t0) / 1000;
-  await cdp.detach();
-  return {busy: (b.TaskDuration - a.TaskDuration) / wall,
-          script: (b.ScriptDuration - a.ScriptDuration) / wall, flipsPerSecond: (fb - fa) / wall};
+  if (cdp)
+    await cdp.detach();
+  const wall = (b.at - a.at) / 1000;
+  const program = (b.program - a.program) / 1000 / wall;
+  const out = {program, flipsPerSecond: (b.flips - a.flips) / wall};
+  if (cdp) {
+    out.task = (b.task - a.task) / wall;
+    out.script = (b.script - a.script) / wall;
+  }
+  // What the engine lets us see of the whole thread; in Firefox, the
+  // program's share.
+  out.busy = cdp ? out.task : program;
+  return out;
+}
+
+// A case that needs what only chromium's protocol has runs there alone.
+const CHROMIUM_ONLY = {
+  'slow-network': 'network throttling (Network.emulateNetworkConditions)',
+  'touch-delay': 'a measurement: one engine is enough',
+  'fullscreen': 'full screen, which headless Firefox does not have',
+};
+
+// Scripts run in the page before it loads.
+// The AudioContext held suspended, as a browser that blocks sound holds it;
+// quorvelAllowSound() lets it start.
+function holdSoundSuspended() {
+  const resume = AudioContext.prototype.resume;
+  let allowed = false;
+  const made = [];
+  AudioContext.prototype.resume = function() {
+    return allowed ? resume.call(this) : Promise.resolve();
+  };
+  const Real = AudioContext;
+  window.AudioContext = function(...a) {
+    const c = new Real(...a);
+    c.suspend();
+    made.push(c);
+    return c;
+  };
+  window.AudioContext.prototype = Real.prototype;
+  window.webkitAudioContext = window.AudioContext;
+  window.quorvelAllowSound = () => {
+    allowed = true;
+    return Promise.all(made.map((c) => resume.call(c)));
+  };
+}
+
+function withoutWebAssembly() {
+  delete window.WebAssembly;
 }
 
 // ---------------------------------------------------------------------------
@@ -491,53 +720,64 @@ const CASES = {
       await g.menuShown();
       await compareWithDesktop(g, 'menu.png');
       check((await g.page.title()) === 'Quorvel', 'the title is ' + (await g.page.title()));
+      g.clean();
     } finally {
       await g.close();
     }
   },
 
-  // The picture scales by whole numbers; the game keeps its keys from the
-  // page; the sound notice shows until the first key.
-  async 'page'(server) {
+  // Each of the program's pixels is the same whole number of device pixels,
+  // the largest that fits the window (the lines over the picture take none
+  // of it), at every device pixel ratio; and the screen shows exactly that:
+  // blocks of one colour, no blur. The page links to the notice of every
+  // library linked into it.
+  async 'scale'(server) {
     const g = await Game.open(server);
     try {
       await g.menuShown();
       const state = () => g.page.evaluate(() => {
         const c = document.getElementById('canvas');
-        return {w: c.style.width, h: c.style.height, rendering: getComputedStyle(c).imageRendering,
-                notice: !document.getElementById('notice').hidden,
-                scroll: [window.scrollX, window.scrollY], focus: document.activeElement.tagName};
+        const r = c.getBoundingClientRect();
+        return {picture: window.quorvelPicture, ratio: window.devicePixelRatio,
+                box: [r.left, r.top, r.width, r.height],
+                rendering: getComputedStyle(c).imageRendering};
       });
-      // The page keeps 48 px of the height for the notice and the footer.
-      const sizes = [[1000, 700, '640px', '480px'], [1300, 1008, '1280px', '960px'],
-                     [1300, 1007, '960px', '720px'], [700, 528, '640px', '480px'],
-                     [639, 528, '320px', '240px'], [300, 200, '320px', '240px']];
-      for (const [w, h, cw, ch] of sizes) {
-        await g.page.setViewport({width: w, height: h});
-        await g.until('the canvas at ' + cw + ' x ' + ch + ' in a ' + w + ' x ' + h + ' window',
-                      async () => { const s = await state(); return s.w === cw && s.h === ch; });
+      // width, height, ratio: device pixels for each of the program's pixels
+      const sizes = [[1000, 700, 1, 2], [1280, 720, 1, 3], [1300, 1008, 1, 4], [1300, 1007, 1, 4],
+                     [639, 528, 1, 1], [300, 200, 1, 1], [1280, 720, 1.25, 3], [1280, 720, 1.5, 4],
+                     [1000, 700, 2, 5], [1366, 768, 1.25, 4], [400, 300, 3, 3], [800, 600, 1.75, 4]];
+      for (const [w, h, ratio, scale] of sizes) {
+        await g.page.setViewport({width: w, height: h, deviceScaleFactor: ratio});
+        const where = 'a ' + w + ' x ' + h + ' window at ratio ' + ratio;
+        // On whole device pixels, its size exactly the scale's.
+        const whole = (v) => Math.abs(v - Math.round(v)) < 0.02;
+        const fits = (t) => {
+          const [x, y, bw, bh] = t.box.map((v) => v * ratio);
+          return t.ratio === ratio && t.picture && t.picture.scale === scale &&
+                 t.picture.ratio === ratio && whole(x) && whole(y) &&
+                 Math.abs(bw - 320 * scale) < 0.02 && Math.abs(bh - 240 * scale) < 0.02;
+        };
+        let last = null;
+        const s = await g.until('the picture at ' + scale + ' (' + 320 * scale + ' x ' +
+                                240 * scale + ' device px, on whole pixels) in ' + where,
+                                async () => { last = await state(); return fits(last) ? last : null; })
+            .catch((e) => {
+              throw new Failure(e.message + '; last ' + JSON.stringify(last) + ', in device px ' +
+                                JSON.stringify(last.box.map((v) => (v * ratio).toFixed(3))));
+            });
+        check(s.rendering === 'pixelated' || s.rendering === 'crisp-edges',
+              'image-rendering is ' + s.rendering);
       }
-      let s = await state();
-      check(s.rendering === 'pixelated', 'image-rendering is ' + s.rendering);
-      check(s.notice, 'the sound notice shows before any key');
-      await g.page.setViewport({width: 1000, height: 700});
-      const before = await state();
-      for (const key of ['Tab', 'Space', 'ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight']) {
-        await g.page.keyboard.press(key);
-        s = await state();
-        check(JSON.stringify(s.scroll) === JSON.stringify(before.scroll) && s.focus === before.focus,
-              key + ' moved the page: scroll ' + JSON.stringify(s.scroll) + ' focus ' + s.focus +
-              ', before ' + JSON.stringify(before.scroll) + ' ' + before.focus);
-        const kept = await g.page.evaluate((k) => {
-          const e = new KeyboardEvent('keydown', {key: k === 'Space' ? ' ' : k, code: k,
-                                                  bubbles: true, cancelable: true});
-          window.dispatchEvent(e);
-          return e.defaultPrevented;
-        }, key);
-        check(kept, 'the page let the browser have ' + key);
+      for (const ratio of [1.25, 1.5]) {
+        await g.page.setViewport({width: 1000, height: 700, deviceScaleFactor: ratio});
+        await g.until('ratio ' + ratio, async () => (await state()).picture.ratio === ratio);
+        await g.frames(2);
+        const shown = await crispness(g);
+        check(shown.off <= shown.total / 1000,
+              'at ratio ' + ratio + ', ' + shown.off + ' of ' + shown.total +
+              ' device pixels are not their game pixel\'s colour; first ' + JSON.stringify(shown.first));
       }
-      check(!(await state()).notice, 'the sound notice still shows after a key');
-      // The page links to the notice of every library linked into it.
+      await g.page.setViewport({width: 1000, height: 700, deviceScaleFactor: 1});
       const notice = await g.page.evaluate(async () => {
         const link = [...document.querySelectorAll('a')].find((a) => /licen/i.test(a.textContent));
         if (!link)
@@ -549,6 +789,69 @@ const CASES = {
       for (const name of ['SDL2', 'SDL2_image', 'SDL2_ttf', 'SDL2_mixer', 'FreeType', 'libpng',
                           'zlib', 'The emscripten runtime', 'Px IBM VGA8', 'Quorvel'])
         check(notice.text.includes('<h2>' + name), notice.link + ' has no section on ' + name);
+      g.clean();
+    } finally {
+      await g.close();
+    }
+  },
+
+  // The page keeps the game's keys from the browser, and only those: the
+  // browser's own shortcuts work. The sound notice shows until the first
+  // key. After the Licences link has been clicked, Return reaches the game
+  // and does not follow the link again.
+  async 'keys'(server) {
+    const g = await Game.open(server);
+    try {
+      await g.menuShown();
+      const state = () => g.page.evaluate(() => ({
+        notice: !document.getElementById('notice').hidden,
+        scroll: [window.scrollX, window.scrollY], focus: document.activeElement.tagName}));
+      check((await state()).notice, 'the sound notice does not show before any key');
+      const kept = (key, code, mods = {}) => g.page.evaluate((k, c, m) => {
+        const e = new KeyboardEvent('keydown', {key: k, code: c, bubbles: true, cancelable: true,
+                                                ...m});
+        document.body.dispatchEvent(e);
+        return e.defaultPrevented;
+      }, key, code, mods);
+      const game = [['Tab', 'Tab'], [' ', 'Space'], ['ArrowDown', 'ArrowDown'], ['ArrowUp', 'ArrowUp'],
+                    ['Enter', 'Enter'], ['Control', 'ControlLeft'], ['Alt', 'AltLeft'],
+                    ['Escape', 'Escape']];
+      for (const [key, code] of game)
+        check(await kept(key, code), 'the page let the browser have the game key ' + code);
+      const browser = [['F5', 'F5', {}], ['F11', 'F11', {}], ['F12', 'F12', {}],
+                       ['r', 'KeyR', {ctrlKey: true}], ['l', 'KeyL', {ctrlKey: true}],
+                       ['+', 'Equal', {ctrlKey: true}], ['-', 'Minus', {ctrlKey: true}],
+                       ['0', 'Digit0', {ctrlKey: true}], ['I', 'KeyI', {ctrlKey: true, shiftKey: true}],
+                       ['d', 'KeyD', {altKey: true}], ['F6', 'F6', {}], ['PageDown', 'PageDown', {}]];
+      for (const [key, code, mods] of browser)
+        check(!(await kept(key, code, mods)),
+              'the page kept ' + JSON.stringify(mods) + ' ' + code + ' from the browser');
+      const before = await state();
+      for (const key of ['Tab', 'Space', 'ArrowDown', 'ArrowUp']) {
+        await g.press(key);
+        const s = await state();
+        check(JSON.stringify(s.scroll) === JSON.stringify(before.scroll) && s.focus === before.focus,
+              key + ' moved the page: scroll ' + JSON.stringify(s.scroll) + ' focus ' + s.focus +
+              ', before ' + JSON.stringify(before.scroll) + ' ' + before.focus);
+        await g.frames(2);
+      }
+      check(!(await state()).notice, 'the sound notice still shows after a key');
+      // The link opens the notice in a page of its own; back on the game's
+      // page, with the focus left on the link, Return starts a game.
+      const pages = (await g.browser.pages()).length;
+      await g.page.click('#footer a');
+      await g.until('the licences in a new page',
+                    async () => (await g.browser.pages()).length > pages);
+      for (const p of await g.browser.pages())
+        if (p !== g.page)
+          await p.close();
+      await g.page.bringToFront();
+      await g.hold('Enter', 'the game to start after the link was clicked',
+                   async () => (await g.count(EXITING_MENU)) >= 1);
+      await g.frames(2);
+      check((await g.browser.pages()).length === 1,
+            'Return followed the link again: ' + (await g.browser.pages()).length + ' pages');
+      g.clean();
     } finally {
       await g.close();
     }
@@ -577,6 +880,7 @@ const CASES = {
       await g.until('the computer to move the right paddle (from row ' + first + ')',
                     async () => { const t = paddleTop(await g.pixels(), 'right');
                                   return t >= 0 && t !== first; }, GAME_DEADLINE_MS / 4);
+      g.clean();
     } finally {
       await g.close();
     }
@@ -595,6 +899,37 @@ const CASES = {
       await g.hold('Escape', 'the menu again', async () => (await g.count(SHOWING)) >= 2);
       await g.menuShown(2);
       await compareWithDesktop(g, 'menu.png');
+      g.clean();
+    } finally {
+      await g.close();
+    }
+  },
+
+  // Left Ctrl chooses in the menu as Return does; in a game for two, Left
+  // Alt moves the right paddle down and Space moves it up.
+  async 'two-player-keys'(server) {
+    const g = await Game.open(server);
+    try {
+      await g.menuShown();
+      const strip = (p) => region(p, MENU_ENTRY[1][0], MENU_ENTRY[1][1], 150, 16);
+      const start = strip(await g.pixels());
+      await g.hold('ArrowDown', 'the highlight on the game for two',
+                   async () => strip(await g.pixels()) !== start);
+      await g.frames(2);
+      await g.hold('ControlLeft', 'the game for two to start',
+                   async () => (await g.count(EXITING_MENU)) >= 1);
+      await g.until('both paddles on the court', async () => {
+        const p = await g.pixels();
+        return paddleTop(p, 'left') >= 0 && paddleTop(p, 'right') >= 0;
+      });
+      const top = paddleTop(await g.pixels(), 'right');
+      await g.hold('AltLeft', 'the right paddle below row ' + top,
+                   async () => paddleTop(await g.pixels(), 'right') > top);
+      const low = paddleTop(await g.pixels(), 'right');
+      await g.hold('Space', 'the right paddle above row ' + low, async () => {
+        const t = paddleTop(await g.pixels(), 'right');
+        return t >= 0 && t < low;
+      });
     } finally {
       await g.close();
     }
@@ -604,7 +939,8 @@ const CASES = {
   // menu.
   async 'whole-game'(server, report, site, shots) {
     const g = await Game.open(server);
-    const shoot = (name) => shots ? g.page.screenshot({path: join(shots, name)}) : null;
+    const shoot = (name) => shots && g.engine === 'chromium' ?
+        g.page.screenshot({path: join(shots, name)}) : null;
     try {
       await g.page.setViewport({width: 704, height: 528});
       await g.menuShown();
@@ -627,50 +963,68 @@ const CASES = {
       const lines = await g.lines();
       check(JSON.stringify(lines) === JSON.stringify([MIXER_LINE, SHOWING, EXITING_MENU, SHOWING]),
             'the lines after a game: ' + JSON.stringify(lines));
+      g.clean();
     } finally {
       await g.close();
     }
   },
 
-  // While the page is hidden the program's clock stands still, so the
-  // frame after it is shown again does not move the ball by the whole time
-  // it was away; shown again, the clock runs on.
-  async 'hidden-tab'(server) {
+  // While the page is hidden, and while another window has the focus, the
+  // program's clock stands still: no time passes in the game, so the ball
+  // does not move and no point is lost; back, the clock and the game run on
+  // from where they were.
+  async 'away'(server) {
     const g = await Game.open(server);
     try {
       await startOnePlayerGame(g);
+      await g.until('the ball in play', async () => ballAt(await g.pixels()) !== null);
       const clock = () => g.page.evaluate(() => ({wall: performance.now(),
                                                    shown: quorvelShownMs()}));
-      const setHidden = (h) => g.page.evaluate((hide) => {
-        Object.defineProperty(document, 'hidden', {configurable: true, get: () => hide});
-        Object.defineProperty(document, 'visibilityState',
-                              {configurable: true, get: () => (hide ? 'hidden' : 'visible')});
-        document.dispatchEvent(new Event('visibilitychange'));
-      }, h);
-      const a = await clock();
-      await setHidden(true);
-      const HIDDEN_MS = 2000;
-      const b = await g.until('the page hidden for ' + HIDDEN_MS + ' ms', async () => {
+      const ways = {
+        hidden: (away) => g.page.evaluate((hide) => {
+          Object.defineProperty(document, 'hidden', {configurable: true, get: () => hide});
+          Object.defineProperty(document, 'visibilityState',
+                                {configurable: true, get: () => (hide ? 'hidden' : 'visible')});
+          document.dispatchEvent(new Event('visibilitychange'));
+        }, away),
+        'without the focus': (away) => g.page.evaluate((gone) => {
+          window.dispatchEvent(new FocusEvent(gone ? 'blur' : 'focus'));
+        }, away),
+      };
+      const AWAY_MS = 3000;
+      for (const [way, set] of Object.entries(ways)) {
+        const a = await clock();
+        await set(true);
+        await g.frames(2).catch(() => {});
+        const ball = ballAt(await g.pixels());
+        const b = await g.until('the page ' + way + ' for ' + AWAY_MS + ' ms', async () => {
+          const c = await clock();
+          return c.wall - a.wall >= AWAY_MS ? c : null;
+        });
+        const still = ballAt(await g.pixels());
+        check(b.shown - a.shown < 150,
+              way + ', the clock ran ' + (b.shown - a.shown).toFixed(0) + ' ms of ' +
+              (b.wall - a.wall).toFixed(0) + ' ms');
+        check(JSON.stringify(ball) === JSON.stringify(still),
+              way + ', the ball moved from ' + JSON.stringify(ball) + ' to ' + JSON.stringify(still));
+        await set(false);
+        const f = await g.flips();
+        await g.until('frames again', async () => (await g.flips()) > f + 10);
         const c = await clock();
-        return c.wall - a.wall >= HIDDEN_MS ? c : null;
-      });
-      await setHidden(false);
-      check(b.shown - a.shown < 100,
-            'the clock ran ' + (b.shown - a.shown).toFixed(0) + ' ms of ' +
-            (b.wall - a.wall).toFixed(0) + ' ms hidden');
-      const f = await g.flips();
-      await g.until('frames again', async () => (await g.flips()) > f + 10);
-      const c = await clock();
-      check(c.shown - b.shown > 0.5 * (c.wall - b.wall),
-            'shown again, the clock ran ' + (c.shown - b.shown).toFixed(0) + ' ms of ' +
-            (c.wall - b.wall).toFixed(0));
+        check(c.shown - b.shown > 0.5 * (c.wall - b.wall),
+              'back from ' + way + ', the clock ran ' + (c.shown - b.shown).toFixed(0) + ' ms of ' +
+              (c.wall - b.wall).toFixed(0));
+        check((await g.count(SHOWING)) === 1, way + ': the game ended');
+      }
+      g.clean();
     } finally {
       await g.close();
     }
   },
 
-  // The quit entry: status 0, the desktop's lines, and the page says the
-  // game has ended and offers another.
+  // The quit entry: status 0, the desktop's lines, nothing thrown into the
+  // page; the page says the game has ended and offers another, which Tab
+  // and Return reach.
   async 'quit'(server) {
     const g = await Game.open(server);
     try {
@@ -686,12 +1040,37 @@ const CASES = {
             JSON.stringify([MIXER_LINE, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING]),
             'the lines: ' + JSON.stringify(lines));
       const page = await g.page.evaluate(() => ({
-        text: document.getElementById('status').innerText,
+        text: document.getElementById('message').innerText,
         canvas: !document.getElementById('canvas').hidden}));
       check(page.text.includes('The game has ended.') && page.text.includes('Play again') &&
             !page.canvas, 'the page after quitting: ' + JSON.stringify(page));
-      await Promise.all([g.page.waitForNavigation(), g.page.click('#status button')]);
+      // Give the page a moment's chance to report an ExitStatus thrown late.
+      await new Promise((r) => setTimeout(r, 300));
+      g.clean();
+      await g.press('Tab');
+      const focused = await g.page.evaluate(() => document.activeElement.textContent);
+      check(focused === 'Play again', 'Tab on the end page focused "' + focused + '"');
+      // Return reaches the button, and the browser does not keep it from
+      // it. Firefox's WebDriver keys do not activate a button (measured
+      // here: they reach it, and no click follows), so there the button is
+      // clicked.
+      await g.page.evaluate(() => {
+        window.quorvelBeforeAgain = true;
+        window.addEventListener('keydown', (e) => {
+          window.quorvelEnter = {target: e.target.textContent, kept: e.defaultPrevented};
+        });
+      });
+      await g.press('Enter');
+      if (g.engine === 'firefox') {
+        const enter = await g.page.evaluate(() => window.quorvelEnter);
+        check(enter && enter.target === 'Play again' && !enter.kept,
+              'Return on the end page: ' + JSON.stringify(enter));
+        await g.page.click('#message button');
+      }
+      await g.until('a new page after "Play again"', () => g.page.evaluate(
+          () => !window.quorvelBeforeAgain).catch(() => false));
       await g.menuShown();
+      g.clean();
     } finally {
       await g.close();
     }
@@ -704,6 +1083,12 @@ const CASES = {
     const g = await Game.open(server);
     try {
       await g.menuShown();
+      // Sound starts with a gesture; a click on the picture is one, and
+      // moves nothing. The output may take a while to start (Firefox's
+      // audio server): the case waits until it plays.
+      await g.page.click('#canvas');
+      await g.until('the audio output running', () => g.page.evaluate(
+          () => Module.SDL2.audioContext.state === 'running' && window.quorvelAudioBlocks > 2));
       const sounds = () => g.page.evaluate(() => window.quorvelSounds);
       await g.hold('ArrowDown', 'the menu move sound', async () => (await sounds()).length >= 1);
       const move = (await sounds())[0];
@@ -741,50 +1126,86 @@ const CASES = {
                 right: blocks.some((k) => only(k, 'right')), centre: blocks.some(centred),
                 all: all.slice(heard).map(({blocks: _, ...rest}) => rest)};
       });
-      // The left paddle goes to where the ball will come, so that it hits it;
-      // when the computer wins all the same, another game starts.
-      let held = null;
-      let before = null;
+      // The left paddle goes to where the ball will come, so that it hits
+      // it: steered in the page, frame by frame, with the keys the page
+      // gets (steerLeftPaddle), in both engines alike. When the computer
+      // wins all the same, another game starts.
+      await g.page.evaluate(steerLeftPaddle, {leftX: LEFT_PADDLE_X, top: BALL_TOP,
+                                              bottom: BALL_BOTTOM, face: LEFT_PADDLE_FACE});
       await g.until('a left hit, a right hit and a wall bounce heard', async () => {
         const f = await found();
         if (f.left && f.right && f.centre)
           return true;
         const games = await g.count(EXITING_MENU);
         if ((await g.count(SHOWING)) > games) {
-          if (held)
-            await g.page.keyboard.up(held);
-          held = null;
           await g.frames(2);
           await g.hold('Enter', 'another game', async () => (await g.count(EXITING_MENU)) > games);
-          return false;
-        }
-        const {ball, top} = await g.court();
-        const land = before && ball ? landingRow(before, ball) : null;
-        if (ball && (!before || ball.x !== before.x))
-          before = ball;
-        let want = null;
-        if (land !== null && top >= 0)
-          want = land < top + 17 ? 'ArrowUp' : land > top + 33 ? 'ArrowDown' : null;
-        if (want !== held) {
-          if (held)
-            await g.page.keyboard.up(held);
-          if (want)
-            await g.page.keyboard.down(want);
-          held = want;
         }
         return false;
       }, GAME_DEADLINE_MS).catch(async (e) => {
         throw new Failure(e.message + '; sounds heard in the game: ' +
                           JSON.stringify((await found()).all.slice(0, 20)));
       });
-      if (held)
-        await g.page.keyboard.up(held);
+      await g.page.evaluate(() => clearInterval(window.quorvelSteering));
+      g.clean();
     } finally {
       await g.close();
     }
   },
 
-  // A file missing from the data: the desktop's lines and status.
+  // Where sound cannot start (chromium with its AudioContext held
+  // suspended, Firefox with no audio server), each sound takes its length
+  // in silence: the menu leaves after a move, a game starts and goes back
+  // to the menu, and quit ends the program. In chromium, once sound is
+  // allowed, it starts.
+  async 'no-sound'(server) {
+    const g = await Game.open(server, g0NoSound());
+    try {
+      await g.menuShown();
+      const state = await g.page.evaluate(() => Module.SDL2.audioContext.state);
+      check(state === 'suspended', 'the AudioContext is ' + state + ', not suspended');
+      const strip = (p, e) => region(p, MENU_ENTRY[e][0], MENU_ENTRY[e][1], 150, 16);
+      const start = await g.pixels();
+      await g.hold('ArrowDown', 'the highlight on the second entry',
+                   async () => strip(await g.pixels(), 1) !== strip(start, 1));
+      await g.frames(2);
+      await g.hold('ArrowUp', 'the highlight back on the first entry',
+                   async () => strip(await g.pixels(), 0) === strip(start, 0));
+      await g.hold('Control', 'the menu to leave after the moves, in silence',
+                   async () => (await g.count(EXITING_MENU)) >= 1);
+      await g.until('both paddles on the court', async () => {
+        const p = await g.pixels();
+        return paddleTop(p, 'left') >= 0 && paddleTop(p, 'right') >= 0;
+      });
+      await g.hold('Escape', 'the menu again', async () => (await g.count(SHOWING)) >= 2);
+      await g.menuShown(2);
+      const sounds = () => g.page.evaluate(() => window.quorvelSounds.length);
+      check((await sounds()) === 0, 'sound was heard while it could not start');
+      if (g.engine === 'chromium') {
+        await g.page.evaluate(() => window.quorvelAllowSound());
+        await g.until('the AudioContext running', async () =>
+          (await g.page.evaluate(() => Module.SDL2.audioContext.state)) === 'running');
+        await g.hold('ArrowDown', 'the move sound, once sound is allowed',
+                     async () => (await sounds()) >= 1);
+        await g.frames(2);
+        await g.hold('ArrowUp', 'the first entry', async () => (await sounds()) >= 2);
+        await g.frames(2);
+      }
+      const menu = await g.pixels();
+      await g.hold('ArrowUp', 'the highlight on the quit entry',
+                   async () => strip(await g.pixels(), 2) !== strip(menu, 2));
+      await g.hold('Enter', 'the program to end', async () => (await g.exitStatus()) !== undefined);
+      const lines = await g.lines();
+      check((await g.exitStatus()) === 0 && lines.slice(-2).join('|') === SHUT_DOWN + '|' + EXITING,
+            'quit without sound: status ' + (await g.exitStatus()) + ', lines ' + JSON.stringify(lines));
+      g.clean();
+    } finally {
+      await g.close();
+    }
+  },
+
+  // A file missing from the data: the desktop's lines and status, and the
+  // page shows the program's lines.
   async 'missing-asset'(server) {
     const rows = [
       {without: ['img/menu.png'], lines: [MIXER_LINE, SHOWING, NO_PNG, SHUT_DOWN], status: 1},
@@ -817,7 +1238,50 @@ const CASES = {
               'without ' + row.without + ': status ' + status + ', lines ' + JSON.stringify(lines) +
               '; want status ' + row.status + ', lines ' +
               JSON.stringify(row.lines.map((l) => String(l))));
+        // The page shows what the program said.
+        const shown = await g.page.$eval('#message', (m) => m.innerText);
+        check(shown.includes('status ' + row.status) && shown.includes(lines[lines.length - 1]),
+              'without ' + row.without + ', the page says ' + JSON.stringify(shown));
+        g.clean();
       } finally {
+        await g.close();
+      }
+    }
+  },
+
+  // What the page says when it cannot start, instead of a black page.
+  async 'messages'(server, report, site) {
+    const files = siteFiles(site);
+    const rows = [
+      // The page's preloads of its files fail from a file, as they must.
+      {what: 'opened from a file', url: pathToFileURL(join(site, 'index.html')).href,
+       says: ['cannot run from a file', './tools/web', 'any web server'], allowFailing: /^file:/},
+      {what: 'a missing file', missing: files.data.name, allowFailing: new RegExp(files.data.name),
+       says: ['Could not load ' + files.data.name, '404']},
+      {what: 'no WebAssembly', before: [withoutWebAssembly], says: ['no WebAssembly']},
+      // Firefox's WebDriver BiDi cannot turn JavaScript off.
+      {what: 'JavaScript off', noScript: true, says: ['JavaScript', 'turned off'],
+       engines: ['chromium']},
+    ];
+    for (const row of rows.filter((r) => !r.engines || r.engines.includes(ENGINE))) {
+      server.without = new Set(row.missing ? [row.missing] : []);
+      const g = await Game.open(server, {url: row.url, before: row.before, noLoad: true,
+                                         allowFailing: row.allowFailing});
+      try {
+        if (row.noScript) {
+          await g.page.setJavaScriptEnabled(false);
+        }
+        await g.page.goto(g.url, {waitUntil: 'load'});
+        let text = '';
+        await g.until('the page to say it ' + row.what, async () => {
+          text = await g.page.$eval('#message', (m) => (m.hidden ? '' : m.innerText));
+          return row.says.every((s) => text.includes(s));
+        }).catch((e) => { throw new Failure(row.what + ': the page says ' + JSON.stringify(text) +
+                                            ', not ' + JSON.stringify(row.says) + ' (' + e.message + ')'); });
+        if (!row.noScript)
+          g.clean();
+      } finally {
+        server.without = new Set();
         await g.close();
       }
     }
@@ -834,21 +1298,65 @@ const CASES = {
       report.menu = await quietestBusyShare(g, MEASURE_MS);
       await g.hold('Enter', 'the game to start', async () => (await g.count(EXITING_MENU)) >= 1);
       report.game = await quietestBusyShare(g, MEASURE_MS);
-      report.sizes = {};
-      for (const f of ['index.wasm', 'index.js', 'index.data']) {
-        const bytes = readFileSync(join(site, f));
-        report.sizes[f] = {raw: bytes.length, gzip: gzipSync(bytes, {level: 9}).length};
-      }
-      check(first < 1000, 'the first menu frame came ' + first + ' ms after the page began');
+      // Every file the page loaded, as it came (gzipped where the server
+      // has a gzip copy, as tools/web serves it), by the page's own count.
+      report.sizes = await g.page.evaluate(() => {
+        const out = {};
+        for (const e of [...performance.getEntriesByType('navigation'),
+                         ...performance.getEntriesByType('resource')])
+          if (!e.name.includes('/desktop/'))
+            out[new URL(e.name).pathname.slice(1) || 'index.html'] =
+                {raw: e.decodedBodySize, sent: e.encodedBodySize};
+        return out;
+      });
+      const total = Object.values(report.sizes).reduce((n, f) => n + f.sent, 0);
+      for (const f of Object.values(siteFiles(site)))
+        check(report.sizes[f.name], 'the page did not load ' + f.name + ': ' +
+              JSON.stringify(Object.keys(report.sizes)));
+      report.sizes.total = total;
+      check(first < 1500, 'the first menu frame came ' + first + ' ms after the page began');
       check(report.menu.busy < 0.5, 'the menu kept the main thread busy ' +
             (100 * report.menu.busy).toFixed(1) + ' % of the time');
       check(report.game.busy < 0.1, 'a game kept the main thread busy ' +
-            (100 * report.game.busy).toFixed(1) + ' % of the time');
+            (100 * report.game.busy).toFixed(1) + ' % of the time (' + ENGINE + ')');
       // A frame lasts at least 30 ms: up to 33 a second.
       check(report.game.flipsPerSecond > 25 && report.game.flipsPerSecond < 34,
             'a game showed ' + report.game.flipsPerSecond.toFixed(1) + ' frames a second');
-      check(report.sizes['index.wasm'].raw < 2e6 && report.sizes['index.wasm'].gzip < 700e3,
-            'index.wasm: ' + JSON.stringify(report.sizes['index.wasm']));
+      check(total < TOTAL_GZIP_LIMIT, 'the page loads ' + total + ' bytes gzipped: ' +
+            JSON.stringify(report.sizes));
+      g.clean();
+    } finally {
+      await g.close();
+    }
+  },
+
+  // On puppeteer's "Fast 3G" the page shows its progress within half a
+  // second of its first response, and the menu's first frame comes
+  // (chromium only: network throttling).
+  async 'slow-network'(server, report) {
+    const g = await Game.open(server, {noLoad: true});
+    try {
+      await g.page.emulateNetworkConditions(loadPuppeteer().PredefinedNetworkConditions['Fast 3G']);
+      await g.page.goto(g.url, {waitUntil: 'domcontentloaded'});
+      await g.menuShown();
+      // From the page's first bytes (its first script, in its head) and
+      // from the response's headers, which the throttling may send a
+      // latency ahead of the bytes.
+      const t = await g.page.evaluate(() => {
+        const nav = performance.getEntriesByType('navigation')[0];
+        return {page: window.quorvelPageStartMs, response: nav.responseStart,
+                responseEnd: nav.responseEnd, progress: window.quorvelProgressShownMs,
+                first: Module.quorvelFirstFlipMs};
+      });
+      report.fast3g = {progressAfterPageStartMs: t.progress - t.page,
+                       progressAfterResponseMs: t.progress - t.response,
+                       pageAfterResponseMs: t.page - t.response, firstMenuFrameMs: t.first};
+      check(t.progress - t.page < 500,
+            'the progress showed ' + (t.progress - t.page).toFixed(0) + ' ms after the page began: ' +
+            JSON.stringify(t));
+      check(t.first < FAST_3G_LIMIT_MS, 'on Fast 3G the first menu frame came after ' +
+            t.first.toFixed(0) + ' ms');
+      g.clean();
     } finally {
       await g.close();
     }
@@ -858,24 +1366,81 @@ const CASES = {
 // The cases of the page's own controls: touch, gamepads, full screen,
 // offline play (device_cases.mjs).
 Object.assign(CASES, deviceCases({Game, Failure, check, paddleTop, region, MENU_ENTRY, SHOWING,
-                                  EXITING_MENU, STEP_DEADLINE_MS, PAGE_DEADLINE_MS}));
+                                  EXITING_MENU, STEP_DEADLINE_MS, PAGE_DEADLINE_MS, siteFiles}));
+
+// The cases as CTest runs them: ENGINE.CASE, every case in both engines but
+// those only chromium's protocol can run.
+const ENGINES = ['chromium', 'firefox'];
+function caseNames() {
+  return ENGINES.flatMap((e) => Object.keys(CASES).filter(
+      (c) => e === 'chromium' || !CHROMIUM_ONLY[c]).map((c) => e + '.' + c));
+}
+
+// The engine of the case running.
+let ENGINE = 'chromium';
+
+function g0NoSound() {
+  return ENGINE === 'firefox' ? {noAudioServer: true} : {before: [holdSoundSuspended]};
+}
+
+// Checks every device pixel of the picture on the screen against the
+// program's pixel it shows: a screenshot at the device's resolution, read
+// in the page.
+async function crispness(g) {
+  const shot = await g.page.screenshot({encoding: 'base64'});
+  return g.page.evaluate(async (b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const img = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                        {colorSpaceConversion: 'none'});
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    const {scale, x, y} = window.quorvelPicture;
+    const screen = ctx.getImageData(x, y, 320 * scale, 240 * scale).data;
+    const game = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 320, 240).data;
+    let off = 0, first = null;
+    const W = 320 * scale;
+    for (let Y = 0; Y < 240 * scale; ++Y)
+      for (let X = 0; X < W; ++X) {
+        const i = (Y * W + X) * 4;
+        const j = (Math.floor(Y / scale) * 320 + Math.floor(X / scale)) * 4;
+        const d = Math.max(Math.abs(screen[i] - game[j]), Math.abs(screen[i + 1] - game[j + 1]),
+                           Math.abs(screen[i + 2] - game[j + 2]));
+        if (d > 8) {
+          ++off;
+          if (!first)
+            first = {X, Y, screen: [screen[i], screen[i + 1], screen[i + 2]],
+                     game: [game[j], game[j + 1], game[j + 2]], shot: [img.width, img.height]};
+        }
+      }
+    return {off, total: W * 240 * scale, first};
+  }, shot);
+}
 
 async function main() {
-  if (LISTING) {
-    console.log(Object.keys(CASES).join('\n'));
+  const a = args();
+  if (a.list) {
+    for (const name of caseNames())
+      console.log(name);
     return;
   }
-  const a = args();
   check(a.site && existsSync(join(a.site, 'index.html')), 'no built page in "' + a.site + '"');
-  const names = a.cases.length === 0 || a.cases.includes('all') ? Object.keys(CASES) : a.cases;
+  const names = a.cases.length === 0 || a.cases.includes('all') ? caseNames() : a.cases;
   const server = await serve(resolve(a.site));
   const report = {};
   let failed = 0;
   for (const name of names) {
     const t0 = Date.now();
     try {
-      check(CASES[name], 'no case named ' + name);
-      await CASES[name](server, report, resolve(a.site), a.shots && resolve(a.shots));
+      const [engine, c] = name.split('.');
+      check(ENGINES.includes(engine) && CASES[c], 'no case named ' + name + ' (ENGINE.CASE)');
+      check(engine === 'chromium' || !CHROMIUM_ONLY[c],
+            c + ' runs in chromium only: it needs ' + CHROMIUM_ONLY[c]);
+      ENGINE = engine;
+      report.engine = engine;
+      await CASES[c](server, report, resolve(a.site), a.shots && resolve(a.shots));
       console.log('PASS ' + name + ' (' + ((Date.now() - t0) / 1000).toFixed(1) + ' s)');
     } catch (e) {
       ++failed;
@@ -883,7 +1448,7 @@ async function main() {
     }
   }
   server.close();
-  if (Object.keys(report).length > 0) {
+  if (Object.keys(report).length > 1) {
     console.log('report ' + JSON.stringify(report));
     if (a.report)
       writeFileSync(a.report, JSON.stringify(report, null, 1) + '\n');

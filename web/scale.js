@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// The picture's scale. Each of the program's pixels becomes the same whole
+// number of device pixels (devicePixelRatio: the screen's own ratio times
+// the browser's zoom), the largest that fits the room the page gives the
+// picture (#stage: the window, less the band the touch controls take,
+// web/touch.css), never less than one; and the picture starts on a whole device
+// pixel. So it stays crisp at every ratio, 1.25 and 1.5 as well as 1, 2 and
+// 3. The lines over it (the sound notice, the footer) take none of the room;
+// where the picture reaches down to the footer's line, the page is told
+// (body.picture-low), and the key help gives way.
+// The footer's line, in CSS pixels (index.html).
+const FOOTER_LINE = 24;
+'use strict';
+
+const PICTURE_W = 320;
+const PICTURE_H = 240;
+// A room a rounding error short of a whole scale still takes it.
+const FIT_SLACK = 1e-6;
+// How far, in device pixels, the picture may move from the room's middle
+// to start where a CSS pixel starts too (at a ratio of 1.25, every fifth
+// device pixel): a browser places an element there exactly, and may blend
+// the picture's edge rows elsewhere.
+const ALIGN_REACH = 8;
+
+// Where the picture starts along one side, in device pixels: as near the
+// middle of the room's span as a whole CSS pixel allows.
+function pictureStart(from, span, size, ratio) {
+  const origin = Math.round(from * ratio);
+  const middle = origin + Math.max(0, Math.floor((span * ratio - size) / 2));
+  for (let d = 0; d <= ALIGN_REACH && middle - d >= origin; ++d) {
+    const css = (middle - d) / ratio;
+    if (Math.abs(css - Math.round(css)) < FIT_SLACK)
+      return middle - d;
+  }
+  return middle;
+}
+
+// What the last fit chose, in device pixels: the scale, the picture's top
+// left corner in the window, and the ratio it was chosen for.
+window.quorvelPicture = null;
+
+function quorvelFit() {
+  const room = document.getElementById('stage');
+  const canvas = document.getElementById('canvas');
+  const ratio = window.devicePixelRatio || 1;
+  const box = room.getBoundingClientRect();
+  const scale = Math.max(1, Math.floor(Math.min(box.width * ratio / PICTURE_W,
+                                                box.height * ratio / PICTURE_H) + FIT_SLACK));
+  const w = PICTURE_W * scale;
+  const h = PICTURE_H * scale;
+  const x = pictureStart(box.left, box.width, w, ratio);
+  const y = pictureStart(box.top, box.height, h, ratio);
+  canvas.style.width = w / ratio + 'px';
+  canvas.style.height = h / ratio + 'px';
+  canvas.style.left = x / ratio - box.left + 'px';
+  canvas.style.top = y / ratio - box.top + 'px';
+  window.quorvelPicture = {scale, x, y, ratio};
+  document.body.classList.toggle('picture-low', (y + h) / ratio > window.innerHeight - FOOTER_LINE);
+}
+
+// Fitted again whenever the room changes size (the window, or the page's
+// controls), and whenever the ratio changes (zoom, another screen), which
+// need not change the room's size in CSS pixels: the browser says so for a
+// media query of the ratio, and where it does not, a look twice a second
+// finds it.
+const RATIO_LOOK_MS = 500;
+(() => {
+  const room = document.getElementById('stage');
+  if (typeof ResizeObserver === 'function')
+    new ResizeObserver(quorvelFit).observe(room);
+  window.addEventListener('resize', quorvelFit);
+  const watchRatio = () => {
+    const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', () => {
+      quorvelFit();
+      watchRatio();
+    }, {once: true});
+  };
+  watchRatio();
+  setInterval(() => {
+    if (window.quorvelPicture && window.quorvelPicture.ratio !== (window.devicePixelRatio || 1))
+      quorvelFit();
+  }, RATIO_LOOK_MS);
+  quorvelFit();
+})();
