@@ -21,13 +21,20 @@ src=$1 work=$2 prefix=$3 jobs=$4 target=${5:-web}
 mkdir -p "$work" "$prefix/include" "$prefix/lib"
 
 # What differs between the targets: how CMake, zlib's configure and make are
-# run, and SDL2's threads (a browser page without shared memory has none).
+# run, SDL2's threads (a browser page without shared memory has none), and
+# for the page, whose every byte is downloaded, what SDL2 and FreeType leave
+# out: SDL2's joysticks, haptics, sensors, power, renderer, locale, file
+# system paths and URL opening (the game uses none; the page reads gamepads
+# itself, web/gamepad.js), and every font driver of FreeType but TrueType's.
 case "$target" in
     web)
         cmake_for() { emcmake cmake "$@"; }
         zlib_configure() { CFLAGS=-Os emconfigure ./configure "$@"; }
         zlib_make() { emmake make "$@"; }
         sdl_threads="-DSDL_THREADS=OFF -DSDL_PTHREADS=OFF"
+        sdl_parts="-DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
+            -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_LOCALE=OFF -DSDL_FILESYSTEM=OFF -DSDL_MISC=OFF"
+        ft_truetype_only=yes
         ;;
     win64)
         mingw=x86_64-w64-mingw32
@@ -38,6 +45,8 @@ case "$target" in
         }
         zlib_make() { make "$@"; }
         sdl_threads=""
+        sdl_parts=""
+        ft_truetype_only=no
         ;;
     *) echo "chain.sh: unknown target $target (web or win64)" >&2; exit 2 ;;
 esac
@@ -120,6 +129,19 @@ licence libpng1.6 LICENSE
 
 step "freetype"
 d=$(unpack freetype)
+# FreeType's CMake build registers the modules its ftmodule.h names; a
+# module not named is left out of the link.
+if [ "$ft_truetype_only" = yes ]; then
+    cat >"$d/include/freetype/config/ftmodule.h" <<'EOF'
+/* Written by Quorvel's web/chain.sh: TrueType fonts alone. */
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+EOF
+fi
 logged freetype cmake_install "$d" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON \
     -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
@@ -130,7 +152,8 @@ licence freetype docs/FTL.TXT
 
 step "SDL2"
 d=$(unpack libsdl2)
-logged sdl2 cmake_install "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF $sdl_threads
+# shellcheck disable=SC2086
+logged sdl2 cmake_install "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF $sdl_threads $sdl_parts
 
 licence libsdl2 LICENSE.txt
 

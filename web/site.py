@@ -28,8 +28,8 @@ import sys
 
 PROGRAM = [("js", "index.js"), ("wasm", "index.wasm"), ("data", "index.data")]
 HASH_CHARS = 12
-# The icons the page and its manifest name, by their size.
-ICON_SIZES = (192, 512)
+# The icons the page (48: the tab's) and its manifest name, by their size.
+ICON_SIZES = (48, 192, 512)
 # Files that are compressed already, or too small to gain.
 NOT_COMPRESSED = (".png", ".gz")
 FILES_TAG = '<script type="application/json" id="files">{}</script>'

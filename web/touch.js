@@ -124,4 +124,8 @@
   if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches)
     useTouch();
   window.addEventListener('touchstart', useTouch, {capture: true, passive: true});
+  window.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch')
+      useTouch();
+  }, true);
 })();

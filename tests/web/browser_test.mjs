@@ -52,9 +52,9 @@ const MEASURE_MS = 3000;           // each measurement of the main thread
 // machine only ever adds to the main thread's busy time.
 const MEASURE_TIMES = 3;
 // What the page loads, gzipped, at most (the goal is 600 KB).
-const TOTAL_GZIP_LIMIT = 760e3;
+const TOTAL_GZIP_LIMIT = 660e3;
 // The first menu frame on Fast 3G, at most (the goal is 5 s).
-const FAST_3G_LIMIT_MS = 8000;
+const FAST_3G_LIMIT_MS = 6500;
 
 // The lines the program prints, as the tests name them once
 // (tests/common/program_lines.h, one definition a line; a line of another
@@ -677,10 +677,7 @@ async function busyShare(g, ms) {
 // A case that needs what only chromium's protocol has runs there alone.
 const CHROMIUM_ONLY = {
   'slow-network': 'network throttling (Network.emulateNetworkConditions)',
-  'touch-phone': 'device emulation (touch, the screen)',
-  'touch-phone-landscape': 'device emulation (touch, the screen)',
-  'touch-tablet': 'device emulation (touch, the screen)',
-  'touch-delay': 'device emulation (touch, the screen)',
+  'touch-delay': 'a measurement: one engine is enough',
   'fullscreen': 'full screen, which headless Firefox does not have',
 };
 

@@ -222,6 +222,23 @@ export function deviceCases(h) {
     });
   }
 
+  // Firefox's emulation gives the device no touch points: the page takes it
+  // for one with touch from its first touch on, here on an empty corner.
+  async function touchReady(g, where) {
+    if (g.engine !== 'firefox')
+      return;
+    check(!(await layout(g)).touch, where + ': touch controls before any touch in Firefox');
+    await g.page.touchscreen.tap(2, 2);
+    await g.until('the controls after the first touch', async () => (await layout(g)).touch);
+  }
+
+  // The menu takes a move again only after a pass without one: a tap as
+  // short as the test's waits for two frames after the move it made.
+  async function moved(g, what, entry) {
+    await g.until(what, () => highlightOn(g, entry));
+    await g.frames(2);
+  }
+
   // One device, touch alone: the menu, a game for one moved by the
   // controls, Back, a game for two with both paddles held at once, quit.
   async function playByTouch(server, device, report) {
@@ -231,15 +248,16 @@ export function deviceCases(h) {
       await g.menuShown();
       g.firstMenu = await g.pixels();
       await g.until('the menu screen', async () => (await screenName(g)) === 'menu');
+      await touchReady(g, where);
       await shownAre(g, MENU_CONTROLS, where + ', the menu');
       const l = await layout(g);
       check(l.touch, where + ': the page did not take the device for one with touch');
       check(l.bad.length === 0, where + ': ' + l.bad.join(', ') + '; the picture at ' +
             JSON.stringify(l.canvas));
       report.scale = {...report.scale, [where]: l.scale};
-      check(Number.isInteger(l.scale) && l.scale === l.scaleY,
+      check(l.scale === device.scale && l.scaleY === device.scale,
             where + ': the picture at ' + l.scale + ' x ' + l.scaleY + ' device pixels a game ' +
-            'pixel; ' + JSON.stringify(l));
+            'pixel (want ' + device.scale + '); ' + JSON.stringify(l));
       check(/Up and Down/.test(l.tapHelp) && /Select/.test(l.tapHelp),
             where + ': the menu says what to tap: "' + l.tapHelp + '"');
       check(/tap/.test(l.notice), where + ': the sound notice: "' + l.notice + '"');
@@ -249,9 +267,9 @@ export function deviceCases(h) {
           (tab) => window.quorvelHeld().includes(tab), KEY.Tab));
 
       await tap(g, 'Down');
-      await g.until('the highlight on the second entry', () => highlightOn(g, 1));
+      await moved(g, 'the highlight on the second entry', 1);
       await tap(g, 'Up');
-      await g.until('the highlight on the first entry', () => highlightOn(g, 0));
+      await moved(g, 'the highlight on the first entry', 0);
       await tap(g, 'Select');
       await g.until('a game for one', async () => (await screenName(g)) === 'game1');
       check((await g.count(EXITING_MENU)) === 1, where + ': the menu did not end once');
@@ -268,7 +286,7 @@ export function deviceCases(h) {
       await g.until('the menu screen again', async () => (await screenName(g)) === 'menu');
 
       await tap(g, 'Down');
-      await g.until('the highlight on the two-player entry', () => highlightOn(g, 1));
+      await moved(g, 'the highlight on the two-player entry', 1);
       await tap(g, 'Select');
       await g.until('a game for two', async () => (await screenName(g)) === 'game2');
       await shownAre(g, GAME2_CONTROLS, where + ', a game for two');
@@ -296,7 +314,7 @@ export function deviceCases(h) {
 
       // Up from the first entry is the last: quit.
       await tap(g, 'Up');
-      await g.until('the highlight on the quit entry', () => highlightOn(g, 2));
+      await moved(g, 'the highlight on the quit entry', 2);
       await tap(g, 'Select');
       await g.until('the program to end', async () => (await g.exitStatus()) !== undefined);
       check((await g.exitStatus()) === 0, where + ': exit status ' + (await g.exitStatus()));
@@ -349,10 +367,12 @@ export function deviceCases(h) {
       const g = await Game.open(server, {device: DEVICES[3].name});
       try {
         await g.menuShown();
+        await touchReady(g, DEVICES[3].name);
         const l = await layout(g);
         report.scale = {...report.scale, [DEVICES[3].name]: l.scale};
-        check(l.bad.length === 0 && Number.isInteger(l.scale),
-              DEVICES[3].name + ': ' + JSON.stringify(l));
+        check(l.bad.length === 0 && l.scale === DEVICES[3].scale,
+              DEVICES[3].name + ': ' + JSON.stringify(l) + ' (want the scale ' +
+              DEVICES[3].scale + ')');
       } finally {
         await g.close();
       }
@@ -370,7 +390,7 @@ export function deviceCases(h) {
             () => window.quorvelPadReads > 2));
         // The D-pad and the stick move the highlight.
         await padPress(g, 0, PAD.DOWN);
-        await g.until('the highlight on the second entry', () => highlightOn(g, 1));
+        await moved(g, 'the highlight on the second entry', 1);
         await g.frames(2);
         await padHold(g, 0, {axes: [0, -1, 0, 0]}, 'the highlight on the first entry',
                       () => highlightOn(g, 0));
@@ -388,7 +408,7 @@ export function deviceCases(h) {
         // Two pads: the second steers the right paddle in a game for two.
         await setPad(g, 1, {});
         await padPress(g, 1, PAD.DOWN);
-        await g.until('the highlight on the two-player entry', () => highlightOn(g, 1));
+        await moved(g, 'the highlight on the two-player entry', 1);
         await padPress(g, 0, PAD.START);
         await g.until('a game for two', async () => (await screenName(g)) === 'game2');
         const two = await court(g);
@@ -480,6 +500,14 @@ export function deviceCases(h) {
         try {
           await g.menuShown();
           await g.until('build A kept whole', async () => (await keptBuilds(g)).newest === 'A');
+          if (g.engine === 'chromium') {
+            // Installable, as chromium judges it: the manifest and its icons.
+            const cdp = await g.page.createCDPSession();
+            const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+            check(installabilityErrors.length === 0,
+                  'chromium finds the page not installable: ' + JSON.stringify(installabilityErrors));
+            await cdp.detach();
+          }
           s.down = true;
           await g.page.reload({waitUntil: 'load'});
           await g.menuShown();

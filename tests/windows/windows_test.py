@@ -14,7 +14,9 @@ Taken from the environment (CTest sets them), besides those of e2e_test.py:
     QUORVEL_WINDOWS_DIR    the unpacked zip: quorvel.exe, img/, snd/
     QUORVEL_VERSION        the program's version
     QUORVEL_WINDOWS_SESSION  the recorded session built for Windows
-                           (tests/windows/session/session_tests.exe)
+                           (tests/windows/mingw/session_tests.exe)
+    QUORVEL_WINDOWS_PROBE  the probe of whether a window answers
+                           (tests/windows/mingw/window_probe.exe)
 """
 
 import os
@@ -40,6 +42,10 @@ SHOTS = os.environ.get("QUORVEL_SHOTS", "windows-shots")
 NO_SOUND = "No sound device: playing without sound."
 PRESS_S = 4  # a menu key held this long has been seen, on a busy machine
 SESSION_S = 120  # the recorded session under wine ends within this
+# The end screen's hold is 5 s: the probe asks through 3 s of it, each
+# message to be answered within ANSWER_MS (Windows waits 5 s).
+PROBE_S = 3
+ANSWER_MS = 1000
 QUIT_LINES = [MIXER_LINE, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING]
 
 _wine = None
@@ -160,10 +166,19 @@ def keys(c):
 
 def whole_game(c):
     """A game left alone reaches the end screen, which shows in the frames
-    taken during its hold, then the menu again."""
+    taken during its hold, then the menu again. Through the hold the window
+    answers the system (a message sent to it is handled within
+    ANSWER_MS), so Windows never calls it "Not Responding"."""
+    probe = os.environ.get("QUORVEL_WINDOWS_PROBE", "")
+    if not os.path.exists(probe):
+        raise AssertionError("QUORVEL_WINDOWS_PROBE names no program: %r" % probe)
     c.first_menu()
     e2e_test.start_game(c, "game-start")
     winner, seen = c.q.wait_end_screen(pics, e2e_test.GAME_BOUND_S, c.shot("end-screen"))
+    asking = subprocess.Popen(
+        wine().argv(probe, ["Quorvel", str(PROBE_S), "100", str(ANSWER_MS)]),
+        env=wine().env(blackbox.program_env(c.xvfb)), stdout=subprocess.PIPE,
+        stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
     expected = e2e.end_screen(pics, winner)
     # Frames taken through the hold, until the menu is back: each shows the
     # end screen or, at the hold's end, the menu.
@@ -185,6 +200,12 @@ def whole_game(c):
           % (("left", "right")[winner], shown, time.monotonic() - seen))
     if shown < 3:
         raise AssertionError("only %d frames of the hold showed the end screen" % shown)
+    answers = asking.communicate(timeout=PROBE_S + 60)[0].decode("utf-8", "replace").strip()
+    print("the window during the hold: " + answers)
+    words = answers.split()
+    if len(words) != 6 or words[0] != "asked" or int(words[1]) < 5 or words[1] != words[3]:
+        raise AssertionError("the window did not answer every message during the hold: "
+                             + answers)
     c.quit_from_menu()
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
 
@@ -227,6 +248,7 @@ def no_sound_device(c):
 # sides, a sound in the centre.
 AUDIO_BLOCK = 256
 AUDIO_HEARD = 1000  # a sample this far from silence is a sound
+FOLLOW_SLACK = 8    # rows the paddle's middle may be off the ball's
 AUDIO_FILE = os.path.join(tempfile.gettempdir(), "quorvel-windows-audio-%d.raw" % os.getpid())
 
 
@@ -247,11 +269,36 @@ def audio_blocks(path, start=0):
     return out
 
 
+def ball_finder():
+    """A function of a screenshot and the window's origin that gives the row
+    of the ball (style 0) between the paddles, or None: it looks for a
+    colour of the ball that the court has not."""
+    sheet = pics["game-sprites.png"]
+    court = pics["game.png"]
+    court_colours = {court.rgb(x, y) for y in range(court.height) for x in range(court.width)}
+    bx, by, bw, bh = e2e.ball_clip(0)
+    marks = [(x, y) for y in range(bh) for x in range(bw)
+             if sheet.alpha(bx + x, by + y) == 255 and sheet.rgb(bx + x, by + y) not in court_colours]
+    if not marks:
+        raise AssertionError("the ball has no colour the court has not")
+    mx, my = marks[len(marks) // 2]
+    mark = sheet.rgb(bx + mx, by + my)
+
+    def find(shot, origin):
+        ox, oy = origin
+        for y in range(e2e.SCORES_AREA[3], 240, 2):
+            for x in range(e2e.PADDLE_X[0] + 12, e2e.PADDLE_X[1] - 1, 2):
+                if shot.rgb(ox + x, oy + y) == mark:
+                    return y - my + bh // 2
+        return None
+    return find
+
+
 def audio_left_right(c):
     """The menu's move sound in the centre; in a game a left paddle's hit
-    on the left only and a right paddle's on the right only. The left
-    paddle stands still, so a game may end before it hits the ball: then
-    another starts."""
+    on the left only and a right paddle's on the right only. The left paddle
+    follows the ball, held up or down by the test from what the screen
+    shows; when the computer wins all the same, another game starts."""
     c.first_menu()
     c.menu(1, "menu-down", timeout=10, hold="Down")
     c.q.wait_for(lambda: any(b[2] for b in audio_blocks(AUDIO_FILE)), 20)
@@ -266,14 +313,36 @@ def audio_left_right(c):
         blocks = audio_blocks(AUDIO_FILE, moved)
         return any(b[0] for b in blocks) and any(b[1] for b in blocks)
     heard.__doc__ = "a hit on the left only and one on the right only"
+    find_ball = ball_finder()
+    held = None
+    path = c.shot("following")
     while not heard():
         if time.monotonic() > end:
             raise AssertionError("no hit on each side alone within %d s of %d games"
                                  % (e2e_test.GAME_BOUND_S, games))
         if c.q.lines().count(SHOWING) > c.q.lines().count(EXITING_MENU):
+            if held:
+                c.q.key_up(held)
+                held = None
             c.q.wait_line_count(EXITING_MENU, games + 1, 20, hold="Return")
             games += 1
-        time.sleep(0.5)
+            continue
+        shot = c.q.screenshot(path)
+        ball = find_ball(shot, c.q.origin)
+        top = e2e.find_paddle_y(shot, pics, 0, c.q.origin)
+        want = None
+        if ball is not None and top is not None:
+            middle = top + e2e.PADDLES[0][3] // 2
+            want = "Up" if ball < middle - FOLLOW_SLACK else (
+                "Down" if ball > middle + FOLLOW_SLACK else None)
+        if want != held:
+            if held:
+                c.q.key_up(held)
+            if want:
+                c.q.key_down(want)
+            held = want
+    if held:
+        c.q.key_up(held)
     print("both sides heard in game %d" % games)
     c.q.stop()
 
@@ -358,7 +427,7 @@ def player_driver_fails(c):
 
 def session_trace():
     """The recorded session, built by mingw-w64 with the harness's clock,
-    keys and doubles (tests/windows/session), run under wine: its trace is
+    keys and doubles (tests/windows/mingw), run under wine: its trace is
     the committed one, flip for flip. A console program, without a display
     (the harness's video driver is SDL's dummy one)."""
     session = os.environ.get("QUORVEL_WINDOWS_SESSION", "")

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // What the harness (tests/common) asks of POSIX and mingw-w64's C library
-// has not, for the recorded session built for Windows (tests/windows/session):
+// has not, for the recorded session built for Windows (tests/windows/mingw):
 // every file of the harness sees it first (-include). The session runs in
 // the test's own process, so the child-process runner and its reaper only
 // have to compile: fork() answers that it cannot, as a system without
