@@ -500,6 +500,14 @@ export function deviceCases(h) {
         try {
           await g.menuShown();
           await g.until('build A kept whole', async () => (await keptBuilds(g)).newest === 'A');
+          if (g.engine === 'chromium') {
+            // Installable, as chromium judges it: the manifest and its icons.
+            const cdp = await g.page.createCDPSession();
+            const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+            check(installabilityErrors.length === 0,
+                  'chromium finds the page not installable: ' + JSON.stringify(installabilityErrors));
+            await cdp.detach();
+          }
           s.down = true;
           await g.page.reload({waitUntil: 'load'});
           await g.menuShown();
