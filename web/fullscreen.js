@@ -23,6 +23,9 @@
     ? 'Full screen: a short press of Esc goes back to the menu; hold Esc to leave full screen.'
     : 'Full screen: Esc leaves full screen first; press it again to go back to the menu.';
 
+  // The same, short, for the key help (web/help.js).
+  window.quorvelFullscreenEscape = canLock ? 'hold Esc to leave' : 'Esc leaves it first';
+
   const button = document.createElement('button');
   button.id = 'fullscreen';
   button.type = 'button';
@@ -37,6 +40,8 @@
   // Where the browser has no full screen for a page (the iPhone's Safari),
   // the button does not show.
   button.hidden = !request || document.fullscreenEnabled === false;
+  if (button.hidden)
+    window.quorvelFullscreenEscape = '';
 
   button.addEventListener('click', async () => {
     if (current()) {

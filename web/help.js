@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Both players' keys, on the footer's line beside the picture (hidden where
-// the touch controls show, web/touch.css).
+// the touch controls show, web/touch.css), and how Escape works in full
+// screen.
 'use strict';
 
 (() => {
   const KEYS = [['Left player', 'Up / Down'], ['Right player', 'Space / Left Alt'],
                 ['Back to the menu', 'Esc'], ['Ball style', 'Tab'], ['Choose', 'Return']];
+  // How Escape works in full screen, where the browser takes it too
+  // (web/fullscreen.js).
+  if (window.quorvelFullscreenEscape)
+    KEYS.push(['In full screen', window.quorvelFullscreenEscape]);
   const help = document.createElement('div');
   help.id = 'keys';
   for (const [what, keys] of KEYS) {

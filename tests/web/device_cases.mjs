@@ -230,6 +230,10 @@ export function deviceCases(h) {
     check(!(await layout(g)).touch, where + ': touch controls before any touch in Firefox');
     await g.page.touchscreen.tap(2, 2);
     await g.until('the controls after the first touch', async () => (await layout(g)).touch);
+    // The page fits the picture to the room the controls leave by the next
+    // frame.
+    await g.page.evaluate(() => new Promise((r) => requestAnimationFrame(() =>
+      requestAnimationFrame(r))));
   }
 
   // The menu takes a move again only after a pass without one: a tap as
@@ -462,6 +466,13 @@ export function deviceCases(h) {
                   footer: getComputedStyle(document.getElementById('footer')).display};
         });
         const before = await look();
+        // The key help says beforehand how Escape works in full screen.
+        const help = await g.page.evaluate(() => {
+          const k = document.getElementById('keys');
+          return k ? k.textContent : '';
+        });
+        check(/In full screen: (hold Esc to leave|Esc leaves it first)/.test(help),
+              'the key help does not say how Escape works in full screen: "' + help + '"');
         const button = await g.page.$('button[aria-label="Full screen"]');
         check(button, 'no "Full screen" button');
         await button.click();
