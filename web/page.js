@@ -191,7 +191,8 @@ function start() {
 
 // The program closes its AudioContext as it ends; a key or click after
 // that must not ask it to resume (emscripten resumes it on the first
-// gesture), which Firefox answers with an error.
+// gesture), which Firefox answers with an error, and a resume still
+// pending when it closes fails as the program's end, not as an error.
 if (typeof AudioContext === 'function') {
   const resume = AudioContext.prototype.resume;
   const close = AudioContext.prototype.close;
@@ -200,7 +201,12 @@ if (typeof AudioContext === 'function') {
     return close.call(this);
   };
   AudioContext.prototype.resume = function() {
-    return this.quorvelClosed || this.state === 'closed' ? Promise.resolve() : resume.call(this);
+    if (this.quorvelClosed || this.state === 'closed')
+      return Promise.resolve();
+    return resume.call(this).catch((e) => {
+      if (!this.quorvelClosed)
+        throw e;
+    });
   };
 }
 
