@@ -942,6 +942,37 @@ const CASES = {
     }
   },
 
+  // Tab in the menu changes the ball the next game draws. Every pass of the
+  // menu while Tab is held counts, so a press stops on any of the four
+  // styles: some press among a few gives a ball other than the first one's.
+  async 'ball-styles'(server) {
+    const g = await Game.open(server);
+    // The ball waits at its start place, 12 by 12, until it is served.
+    const ball = async () => region(await g.pixels(), 154, 114, 12, 12);
+    try {
+      await startOnePlayerGame(g);
+      const first = await ball();
+      const PRESSES = 8;
+      for (let n = 1; ; ++n) {
+        check(n <= PRESSES, PRESSES + ' presses of Tab in the menu, and every game drew the ' +
+              'ball as the first did');
+        await g.hold('Escape', 'the menu again', async () => (await g.count(SHOWING)) > n);
+        await g.menuShown(n + 1);
+        const f = await g.flips();
+        await g.hold('Tab', 'two menu frames', async () => (await g.flips()) >= f + 2);
+        await g.hold('Enter', 'the game to start', async () => (await g.count(EXITING_MENU)) > n);
+        await g.until('both paddles on the court', async () => {
+          const p = await g.pixels();
+          return paddleTop(p, 'left') >= 0 && paddleTop(p, 'right') >= 0;
+        });
+        if ((await ball()) !== first)
+          break;
+      }
+    } finally {
+      await g.close();
+    }
+  },
+
   // A game left to the computer reaches the end screen and returns to the
   // menu.
   async 'whole-game'(server, report, site, shots) {
@@ -1326,6 +1357,10 @@ const CASES = {
             (100 * report.menu.busy).toFixed(1) + ' % of the time');
       check(report.game.busy < 0.1, 'a game kept the main thread busy ' +
             (100 * report.game.busy).toFixed(1) + ' % of the time (' + ENGINE + ')');
+      // The menu, which never waits, flips once a frame of the browser's (60
+      // a second, fewer on a busy machine), never more.
+      check(report.menu.flipsPerSecond > 20 && report.menu.flipsPerSecond < 62,
+            'the menu showed ' + report.menu.flipsPerSecond.toFixed(1) + ' frames a second');
       // A frame lasts at least 30 ms: up to 33 a second.
       check(report.game.flipsPerSecond > 25 && report.game.flipsPerSecond < 34,
             'a game showed ' + report.game.flipsPerSecond.toFixed(1) + ' frames a second');
