@@ -51,6 +51,8 @@ const MEASURE_MS = 3000;           // each measurement of the main thread
 // Each is taken this many times and the quietest kept: other work on the
 // machine only ever adds to the main thread's busy time.
 const MEASURE_TIMES = 3;
+// How long the audio server has to end when asked, before it is killed.
+const PULSE_STOP_MS = 5000;
 // What the page loads, gzipped, at most (the goal is 600 KB).
 const TOTAL_GZIP_LIMIT = 660e3;
 // The first menu frame on Fast 3G, at most (the goal is 5 s).
@@ -190,12 +192,17 @@ async function startPulse() {
     await new Promise((r) => setTimeout(r, POLL_MS));
   }
   // Stopped, it is waited for before its folder goes: it writes there to
-  // the last.
+  // the last. One that does not end when asked is killed.
   const exited = new Promise((ok) => child.once('exit', ok));
+  const ended = (ms) => Promise.race([exited.then(() => true),
+                                      new Promise((ok) => setTimeout(() => ok(false), ms))]);
   return {server: 'unix:' + join(dir, 'native'),
           stop: async () => {
             child.kill();
-            await Promise.race([exited, new Promise((ok) => setTimeout(ok, STEP_DEADLINE_MS))]);
+            if (!(await ended(PULSE_STOP_MS))) {
+              child.kill('SIGKILL');
+              await ended(PULSE_STOP_MS);
+            }
             rmSync(dir, {recursive: true, force: true, maxRetries: 5});
           }};
 }
