@@ -25,7 +25,10 @@ mkdir -p "$work" "$prefix/include" "$prefix/lib"
 # for the page, whose every byte is downloaded, what SDL2 and FreeType leave
 # out: SDL2's joysticks, haptics, sensors, power, renderer, locale, file
 # system paths and URL opening (the game uses none; the page reads gamepads
-# itself, web/gamepad.js), and every font driver of FreeType but TrueType's.
+# itself, web/gamepad.js), and every font driver of FreeType but TrueType's;
+# for Windows, where the program draws on Windows' own window surface and
+# reads the keyboard only, SDL2's renderers (OpenGL, Direct3D, Vulkan),
+# joysticks, haptics, sensors and power, and the same font drivers.
 case "$target" in
     web)
         cmake_for() { emcmake cmake "$@"; }
@@ -45,8 +48,10 @@ case "$target" in
         }
         zlib_make() { make "$@"; }
         sdl_threads=""
-        sdl_parts=""
-        ft_truetype_only=no
+        sdl_parts="-DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
+            -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
+            -DSDL_RENDER_D3D=OFF"
+        ft_truetype_only=yes
         ;;
     *) echo "chain.sh: unknown target $target (web or win64)" >&2; exit 2 ;;
 esac

@@ -407,7 +407,7 @@ def program_file(c):
 
 # Windows' own DLLs, every one the program may import.
 WINDOWS_DLLS = ["advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll",
-                "ole32.dll", "oleaut32.dll", "setupapi.dll", "shell32.dll", "user32.dll",
+                "ole32.dll", "oleaut32.dll", "shell32.dll", "user32.dll",
                 "version.dll", "winmm.dll"]
 
 
