@@ -191,7 +191,9 @@ function start() {
 
 // The program closes its AudioContext as it ends; a key or click after
 // that must not ask it to resume (emscripten resumes it on the first
-// gesture), which Firefox answers with an error.
+// gesture), which Firefox answers with an error. A resume still pending
+// when the program closes it is turned down (chromium): that too is the
+// program ending, not an error of the page.
 if (typeof AudioContext === 'function') {
   const resume = AudioContext.prototype.resume;
   const close = AudioContext.prototype.close;
@@ -200,7 +202,11 @@ if (typeof AudioContext === 'function') {
     return close.call(this);
   };
   AudioContext.prototype.resume = function() {
-    return this.quorvelClosed || this.state === 'closed' ? Promise.resolve() : resume.call(this);
+    if (this.quorvelClosed || this.state === 'closed')
+      return Promise.resolve();
+    const pending = resume.call(this);
+    pending.catch(() => {});
+    return pending;
   };
 }
 
