@@ -191,9 +191,8 @@ function start() {
 
 // The program closes its AudioContext as it ends; a key or click after
 // that must not ask it to resume (emscripten resumes it on the first
-// gesture), which Firefox answers with an error. A resume still pending
-// when the program closes it is turned down (chromium): that too is the
-// program ending, not an error of the page.
+// gesture), which Firefox answers with an error, and a resume still
+// pending when it closes fails as the program's end, not as an error.
 if (typeof AudioContext === 'function') {
   const resume = AudioContext.prototype.resume;
   const close = AudioContext.prototype.close;
@@ -204,9 +203,10 @@ if (typeof AudioContext === 'function') {
   AudioContext.prototype.resume = function() {
     if (this.quorvelClosed || this.state === 'closed')
       return Promise.resolve();
-    const pending = resume.call(this);
-    pending.catch(() => {});
-    return pending;
+    return resume.call(this).catch((e) => {
+      if (!this.quorvelClosed)
+        throw e;
+    });
   };
 }
 
