@@ -51,6 +51,8 @@ const MEASURE_MS = 3000;           // each measurement of the main thread
 // Each is taken this many times and the quietest kept: other work on the
 // machine only ever adds to the main thread's busy time.
 const MEASURE_TIMES = 3;
+// How long the audio server has to end when asked, before it is killed.
+const PULSE_STOP_MS = 5000;
 // What the page loads, gzipped, at most (the goal is 600 KB).
 const TOTAL_GZIP_LIMIT = 660e3;
 // The first menu frame on Fast 3G, at most (the goal is 5 s).
@@ -190,12 +192,17 @@ async function startPulse() {
     await new Promise((r) => setTimeout(r, POLL_MS));
   }
   // Stopped, it is waited for before its folder goes: it writes there to
-  // the last.
+  // the last. One that does not end when asked is killed.
   const exited = new Promise((ok) => child.once('exit', ok));
+  const ended = (ms) => Promise.race([exited.then(() => true),
+                                      new Promise((ok) => setTimeout(() => ok(false), ms))]);
   return {server: 'unix:' + join(dir, 'native'),
           stop: async () => {
             child.kill();
-            await Promise.race([exited, new Promise((ok) => setTimeout(ok, STEP_DEADLINE_MS))]);
+            if (!(await ended(PULSE_STOP_MS))) {
+              child.kill('SIGKILL');
+              await ended(PULSE_STOP_MS);
+            }
             rmSync(dir, {recursive: true, force: true, maxRetries: 5});
           }};
 }
@@ -935,6 +942,37 @@ const CASES = {
     }
   },
 
+  // Tab in the menu changes the ball the next game draws. Every pass of the
+  // menu while Tab is held counts, so a press stops on any of the four
+  // styles: some press among a few gives a ball other than the first one's.
+  async 'ball-styles'(server) {
+    const g = await Game.open(server);
+    // The ball waits at its start place, 12 by 12, until it is served.
+    const ball = async () => region(await g.pixels(), 154, 114, 12, 12);
+    try {
+      await startOnePlayerGame(g);
+      const first = await ball();
+      const PRESSES = 8;
+      for (let n = 1; ; ++n) {
+        check(n <= PRESSES, PRESSES + ' presses of Tab in the menu, and every game drew the ' +
+              'ball as the first did');
+        await g.hold('Escape', 'the menu again', async () => (await g.count(SHOWING)) > n);
+        await g.menuShown(n + 1);
+        const f = await g.flips();
+        await g.hold('Tab', 'two menu frames', async () => (await g.flips()) >= f + 2);
+        await g.hold('Enter', 'the game to start', async () => (await g.count(EXITING_MENU)) > n);
+        await g.until('both paddles on the court', async () => {
+          const p = await g.pixels();
+          return paddleTop(p, 'left') >= 0 && paddleTop(p, 'right') >= 0;
+        });
+        if ((await ball()) !== first)
+          break;
+      }
+    } finally {
+      await g.close();
+    }
+  },
+
   // A game left to the computer reaches the end screen and returns to the
   // menu.
   async 'whole-game'(server, report, site, shots) {
@@ -1319,6 +1357,10 @@ const CASES = {
             (100 * report.menu.busy).toFixed(1) + ' % of the time');
       check(report.game.busy < 0.1, 'a game kept the main thread busy ' +
             (100 * report.game.busy).toFixed(1) + ' % of the time (' + ENGINE + ')');
+      // The menu, which never waits, flips once a frame of the browser's (60
+      // a second, fewer on a busy machine), never more.
+      check(report.menu.flipsPerSecond > 20 && report.menu.flipsPerSecond < 62,
+            'the menu showed ' + report.menu.flipsPerSecond.toFixed(1) + ' frames a second');
       // A frame lasts at least 30 ms: up to 33 a second.
       check(report.game.flipsPerSecond > 25 && report.game.flipsPerSecond < 34,
             'a game showed ' + report.game.flipsPerSecond.toFixed(1) + ' frames a second');
