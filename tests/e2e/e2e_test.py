@@ -30,6 +30,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quorvel_e2e as e2e  # noqa: E402
 import blackbox  # noqa: E402  (found through quorvel_e2e's path)
+import case_script  # noqa: E402  (the same)
 from menu_failures import menu_failures  # noqa: E402  (the same)
 from program_lines import LINES  # noqa: E402  (the same)
 
@@ -101,11 +102,7 @@ class Case:
 
 
 def run(name, body, **kw):
-    c = Case(name, **kw)
-    try:
-        body(c)
-    finally:
-        c.close()
+    case_script.run(Case(name, **kw), body)
 
 
 # ---------------------------------------------------------------------------
@@ -352,23 +349,17 @@ CASES = {
 CASE_ENV = {"game-cpu-use": CPU_CASE_ENV}
 
 
-def main(argv):
-    if len(argv) == 2 and argv[1] == "--list":
-        for name in CASES:
-            print(name)
-        for row in failures(False, says=lambda *a, **k: "", no_font=lambda: ""):
-            print("failure-" + row)
-        return 0
-    if len(argv) != 2:
-        print(__doc__)
-        return 2
-    name = argv[1]
+def run_one(name):
     if name.startswith("failure-"):
         failure_case(name[len("failure-"):])
     else:
         run(name, CASES[name], env_changes=CASE_ENV.get(name))
-    print("passed: " + name)
-    return 0
+
+
+def main(argv):
+    names = list(CASES) + ["failure-" + row for row in
+                           failures(False, says=lambda *a, **k: "", no_font=lambda: "")]
+    return case_script.main(argv, __doc__, names, run_one)
 
 
 if __name__ == "__main__":

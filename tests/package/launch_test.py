@@ -36,6 +36,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import quorvel_e2e as e2e  # noqa: E402
 import blackbox  # noqa: E402  (found through quorvel_e2e's path)
+import case_script  # noqa: E402  (the same)
 from program_lines import LINES  # noqa: E402  (the same)
 
 STAGE = os.environ.get("QUORVEL_INSTALL_STAGE", "")
@@ -450,20 +451,11 @@ def installed():
 
 
 def main(argv):
-    if len(argv) == 2 and argv[1] == "--list":
-        for name in CASES:
-            print(name)
-        return 0
     if len(argv) == 2 and argv[1] == "--installed":
         installed()
         print("passed: the installed game")
         return 0
-    if len(argv) != 2 or argv[1] not in CASES:
-        print(__doc__)
-        return 2
-    CASES[argv[1]](argv[1])
-    print("passed: " + argv[1])
-    return 0
+    return case_script.main(argv, __doc__, CASES, lambda name: CASES[name](name))
 
 
 if __name__ == "__main__":

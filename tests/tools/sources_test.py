@@ -19,7 +19,10 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+import case_script  # noqa: E402
 TOOL = os.path.join(HERE, "..", "..", "tools", "sources")
 PROBE = "quorvel-probe"
 OLDER, NEWER = "1.0", "1.1"
@@ -266,16 +269,7 @@ CASES = {
 
 
 def main(argv):
-    if len(argv) == 2 and argv[1] == "--list":
-        for name in CASES:
-            print(name)
-        return 0
-    if len(argv) != 2 or argv[1] not in CASES:
-        print(__doc__)
-        return 2
-    CASES[argv[1]]()
-    print("passed: " + argv[1])
-    return 0
+    return case_script.main(argv, __doc__, CASES)
 
 
 if __name__ == "__main__":

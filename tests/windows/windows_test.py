@@ -35,6 +35,7 @@ from e2e_test import (EXITING, EXITING_MENU, MIXER_LINE, SHOWING, SHUT_DOWN,  # 
                       expect_equal, pics)
 import quorvel_e2e as e2e  # noqa: E402
 import blackbox  # noqa: E402
+import case_script  # noqa: E402  (found through quorvel_e2e's path)
 
 WINDOWS_DIR = os.environ.get("QUORVEL_WINDOWS_DIR", "")
 VERSION = os.environ.get("QUORVEL_VERSION", "?")
@@ -110,11 +111,7 @@ class Case(e2e_test.Case):
 
 
 def run(name, body, **kw):
-    c = Case(name, **kw)
-    try:
-        body(c)
-    finally:
-        c.close()
+    case_script.run(Case(name, **kw), body)
 
 
 # ---------------------------------------------------------------------------
@@ -481,20 +478,11 @@ CASES = {
 }
 
 
-def main(argv):
-    if len(argv) == 2 and argv[1] == "--list":
-        for name in CASES:
-            print(name)
-        return 0
-    if len(argv) != 2 or argv[1] not in CASES:
-        print(__doc__)
-        return 2
-    name = argv[1]
+def run_one(name):
     body, kw = CASES[name]
     if kw is None:
         body()
-        print("passed: " + name)
-        return 0
+        return
     kw = {k: (v() if callable(v) else v) for k, v in kw.items()}
     cwd = kw.get("cwd")
 
@@ -508,8 +496,10 @@ def main(argv):
             shutil.rmtree(cwd, ignore_errors=True)
         if os.path.exists(AUDIO_FILE):
             os.remove(AUDIO_FILE)
-    print("passed: " + name)
-    return 0
+
+
+def main(argv):
+    return case_script.main(argv, __doc__, CASES, run_one)
 
 
 if __name__ == "__main__":
