@@ -408,6 +408,21 @@ class Game {
   }
 }
 
+// A case's game: opened (with Game.open's options, if given), given to
+// `body`, its page then found clean of errors, and closed however the body
+// ends.
+async function withGame(server, options, body) {
+  if (body === undefined)
+    [options, body] = [{}, options];
+  const g = await Game.open(server, options);
+  try {
+    await body(g);
+    g.clean();
+  } finally {
+    await g.close();
+  }
+}
+
 // Put in the page before it loads: every buffer SDL's audio writes to Web
 // Audio is looked at, and each stretch of sound between silences is kept
 // with its loudest sample on each side and the loudest difference between
@@ -722,15 +737,11 @@ function withoutWebAssembly() {
 const CASES = {
   // The first menu frame matches the desktop build's screenshot.
   async 'menu-matches-desktop'(server) {
-    const g = await Game.open(server);
-    try {
+    await withGame(server, async (g) => {
       await g.menuShown();
       await compareWithDesktop(g, 'menu.png');
       check((await g.page.title()) === 'Quorvel', 'the title is ' + (await g.page.title()));
-      g.clean();
-    } finally {
-      await g.close();
-    }
+    });
   },
 
   // Each of the program's pixels is the same whole number of device pixels,
@@ -739,8 +750,7 @@ const CASES = {
   // blocks of one colour, no blur. The page links to the notice of every
   // library linked into it.
   async 'scale'(server) {
-    const g = await Game.open(server);
-    try {
+    await withGame(server, async (g) => {
       await g.menuShown();
       const state = () => g.page.evaluate(() => {
         const c = document.getElementById('canvas');
@@ -796,10 +806,7 @@ const CASES = {
       for (const name of ['SDL2', 'SDL2_image', 'SDL2_ttf', 'SDL2_mixer', 'FreeType', 'libpng',
                           'zlib', 'The emscripten runtime', 'Px IBM VGA8', 'Quorvel'])
         check(notice.text.includes('<h2>' + name), notice.link + ' has no section on ' + name);
-      g.clean();
-    } finally {
-      await g.close();
-    }
+    });
   },
 
   // The page keeps the game's keys from the browser, and only those: the
@@ -807,8 +814,7 @@ const CASES = {
   // key. After the Licences link has been clicked, Return reaches the game
   // and does not follow the link again.
   async 'keys'(server) {
-    const g = await Game.open(server);
-    try {
+    await withGame(server, async (g) => {
       await g.menuShown();
       const state = () => g.page.evaluate(() => ({
         notice: !document.getElementById('notice').hidden,
@@ -858,17 +864,13 @@ const CASES = {
       await g.frames(2);
       check((await g.browser.pages()).length === 1,
             'Return followed the link again: ' + (await g.browser.pages()).length + ' pages');
-      g.clean();
-    } finally {
-      await g.close();
-    }
+    });
   },
 
   // Down moves the highlight; Return on the first entry starts a game for
   // one player, in which the right paddle moves by itself.
   async 'menu-keys'(server) {
-    const g = await Game.open(server);
-    try {
+    await withGame(server, async (g) => {
       await g.menuShown();
       const strip = (p, e) => region(p, MENU_ENTRY[e][0], MENU_ENTRY[e][1], 150, 16);
       const start = await g.pixels();
@@ -887,16 +889,12 @@ const CASES = {
       await g.until('the computer to move the right paddle (from row ' + first + ')',
                     async () => { const t = paddleTop(await g.pixels(), 'right');
                                   return t >= 0 && t !== first; }, GAME_DEADLINE_MS / 4);
-      g.clean();
-    } finally {
-      await g.close();
-    }
+    });
   },
 
   // Up moves the left paddle; Escape goes back to the menu.
   async 'game-keys'(server) {
-    const g = await Game.open(server);
-    try {
+    await withGame(server, async (g) => {
       await startOnePlayerGame(g);
       const top = paddleTop(await g.pixels(), 'left');
       await g.hold('ArrowUp', 'the left paddle above row ' + top, async () => {
@@ -906,10 +904,7 @@ const CASES = {
       await g.hold('Escape', 'the menu again', async () => (await g.count(SHOWING)) >= 2);
       await g.menuShown(2);
       await compareWithDesktop(g, 'menu.png');
-      g.clean();
-    } finally {
-      await g.close();
-    }
+    });
   },
 
   // Left Ctrl chooses in the menu as Return does; in a game for two, Left
@@ -1012,8 +1007,7 @@ const CASES = {
   // does not move and no point is lost; back, the clock and the game run on
   // from where they were.
   async 'away'(server) {
-    const g = await Game.open(server);
-    try {
+    await withGame(server, async (g) => {
       await startOnePlayerGame(g);
       await g.until('the ball in play', async () => ballAt(await g.pixels()) !== null);
       const clock = () => g.page.evaluate(() => ({wall: performance.now(),
@@ -1054,18 +1048,14 @@ const CASES = {
               (c.wall - b.wall).toFixed(0));
         check((await g.count(SHOWING)) === 1, way + ': the game ended');
       }
-      g.clean();
-    } finally {
-      await g.close();
-    }
+    });
   },
 
   // The quit entry: status 0, the desktop's lines, nothing thrown into the
   // page; the page says the game has ended and offers another, which Tab
   // and Return reach.
   async 'quit'(server) {
-    const g = await Game.open(server);
-    try {
+    await withGame(server, async (g) => {
       await g.menuShown();
       const strip = (p) => region(p, MENU_ENTRY[2][0], MENU_ENTRY[2][1], 150, 16);
       const start = await g.pixels();
@@ -1108,18 +1098,14 @@ const CASES = {
       await g.until('a new page after "Play again"', () => g.page.evaluate(
           () => !window.quorvelBeforeAgain).catch(() => false));
       await g.menuShown();
-      g.clean();
-    } finally {
-      await g.close();
-    }
+    });
   },
 
   // Web Audio gets a left hit on the left only, a right hit on the right
   // only, a wall bounce in the centre, and the menu's move sound, at
   // distance 100, quieter than its sample.
   async 'audio'(server) {
-    const g = await Game.open(server);
-    try {
+    await withGame(server, async (g) => {
       await g.menuShown();
       // Sound starts with a gesture; a click on the picture is one, and
       // moves nothing. The output may take a while to start (Firefox's
@@ -1185,10 +1171,7 @@ const CASES = {
                           JSON.stringify((await found()).all.slice(0, 20)));
       });
       await g.page.evaluate(() => clearInterval(window.quorvelSteering));
-      g.clean();
-    } finally {
-      await g.close();
-    }
+    });
   },
 
   // Where sound cannot start (chromium with its AudioContext held
@@ -1197,8 +1180,7 @@ const CASES = {
   // to the menu, and quit ends the program. In chromium, once sound is
   // allowed, it starts.
   async 'no-sound'(server) {
-    const g = await Game.open(server, g0NoSound());
-    try {
+    await withGame(server, g0NoSound(), async (g) => {
       await g.menuShown();
       const state = await g.page.evaluate(() => Module.SDL2.audioContext.state);
       check(state === 'suspended', 'the AudioContext is ' + state + ', not suspended');
@@ -1236,10 +1218,7 @@ const CASES = {
       const lines = await g.lines();
       check((await g.exitStatus()) === 0 && lines.slice(-2).join('|') === SHUT_DOWN + '|' + EXITING,
             'quit without sound: status ' + (await g.exitStatus()) + ', lines ' + JSON.stringify(lines));
-      g.clean();
-    } finally {
-      await g.close();
-    }
+    });
   },
 
   // A file missing from the data: the desktop's lines and status, and the
@@ -1260,8 +1239,7 @@ const CASES = {
        status: 1},
     ];
     for (const row of rows) {
-      const g = await Game.open(server, {without: row.without});
-      try {
+      await withGame(server, {without: row.without}, async (g) => {
         if (row.play) {
           await g.menuShown();
           await g.hold('Enter', 'the program to end', async () => (await g.exitStatus()) !== undefined);
@@ -1280,10 +1258,7 @@ const CASES = {
         const shown = await g.page.$eval('#message', (m) => m.innerText);
         check(shown.includes('status ' + row.status) && shown.includes(lines[lines.length - 1]),
               'without ' + row.without + ', the page says ' + JSON.stringify(shown));
-        g.clean();
-      } finally {
-        await g.close();
-      }
+      });
     }
   },
 
@@ -1328,8 +1303,7 @@ const CASES = {
   // Load to the first menu frame, the main thread's busy share in the menu
   // and in a game, a game's frames per second, the sizes.
   async 'performance'(server, report, site) {
-    const g = await Game.open(server);
-    try {
+    await withGame(server, async (g) => {
       await g.menuShown();
       const first = await g.page.evaluate(() => Module.quorvelFirstFlipMs);
       report.firstMenuFrameMs = first;
@@ -1366,18 +1340,14 @@ const CASES = {
             'a game showed ' + report.game.flipsPerSecond.toFixed(1) + ' frames a second');
       check(total < TOTAL_GZIP_LIMIT, 'the page loads ' + total + ' bytes gzipped: ' +
             JSON.stringify(report.sizes));
-      g.clean();
-    } finally {
-      await g.close();
-    }
+    });
   },
 
   // On puppeteer's "Fast 3G" the page shows its progress within half a
   // second of its first response, and the menu's first frame comes
   // (chromium only: network throttling).
   async 'slow-network'(server, report) {
-    const g = await Game.open(server, {noLoad: true});
-    try {
+    await withGame(server, {noLoad: true}, async (g) => {
       await g.page.emulateNetworkConditions(loadPuppeteer().PredefinedNetworkConditions['Fast 3G']);
       await g.page.goto(g.url, {waitUntil: 'domcontentloaded'});
       await g.menuShown();
@@ -1398,10 +1368,7 @@ const CASES = {
             JSON.stringify(t));
       check(t.first < FAST_3G_LIMIT_MS, 'on Fast 3G the first menu frame came after ' +
             t.first.toFixed(0) + ' ms');
-      g.clean();
-    } finally {
-      await g.close();
-    }
+    });
   },
 };
 
