@@ -910,8 +910,7 @@ const CASES = {
   // Left Ctrl chooses in the menu as Return does; in a game for two, Left
   // Alt moves the right paddle down and Space moves it up.
   async 'two-player-keys'(server) {
-    const g = await Game.open(server);
-    try {
+    await withGame(server, async (g) => {
       await g.menuShown();
       const strip = (p) => region(p, MENU_ENTRY[1][0], MENU_ENTRY[1][1], 150, 16);
       const start = strip(await g.pixels());
@@ -932,19 +931,16 @@ const CASES = {
         const t = paddleTop(await g.pixels(), 'right');
         return t >= 0 && t < low;
       });
-    } finally {
-      await g.close();
-    }
+    });
   },
 
   // Tab in the menu changes the ball the next game draws. Every pass of the
   // menu while Tab is held counts, so a press stops on any of the four
   // styles: some press among a few gives a ball other than the first one's.
   async 'ball-styles'(server) {
-    const g = await Game.open(server);
-    // The ball waits at its start place, 12 by 12, until it is served.
-    const ball = async () => region(await g.pixels(), 154, 114, 12, 12);
-    try {
+    await withGame(server, async (g) => {
+      // The ball waits at its start place, 12 by 12, until it is served.
+      const ball = async () => region(await g.pixels(), 154, 114, 12, 12);
       await startOnePlayerGame(g);
       const first = await ball();
       const PRESSES = 8;
@@ -963,9 +959,7 @@ const CASES = {
         if ((await ball()) !== first)
           break;
       }
-    } finally {
-      await g.close();
-    }
+    });
   },
 
   // A game left to the computer reaches the end screen and returns to the
