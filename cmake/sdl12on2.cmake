@@ -3,7 +3,7 @@
 # The SDL 1.2 layer over SDL2 (sdl12on2/), which the web and the Windows
 # builds share: included by cmake/web.cmake and cmake/windows.cmake once they
 # have set
-#   QUORVEL_LAYER_PREFIX    the prefix of the SDL2 libraries (web/chain.sh)
+#   QUORVEL_LAYER_PREFIX    the prefix of the SDL2 libraries (tools/sdl2-libraries)
 #   QUORVEL_LAYER_LIBS      the target that links them
 #   QUORVEL_LAYER_HEADER    the header every SDL 1.2 caller sees first: the
 #                           layer's sdl12.h, or the platform's that includes it

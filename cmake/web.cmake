@@ -3,14 +3,14 @@
 # The web build's platform, included by CMakeLists.txt under emcc (tools/web
 # configures the build with emcmake): src/ compiled as it is, against
 # Debian's SDL 1.2 headers with the SDL 1.2 layer's header first, and linked
-# with the layer and the SDL2 libraries web/chain.sh built below
+# with the layer and the SDL2 libraries tools/sdl2-libraries built below
 # QUORVEL_WEB_PREFIX. Gives QUORVEL_MEDIA_LIBS, as the desktop's
 # pkg-config does, and PNG::PNG for the test fixtures.
 
-set(QUORVEL_WEB_PREFIX "" CACHE PATH "The prefix of the web libraries (web/chain.sh)")
+set(QUORVEL_WEB_PREFIX "" CACHE PATH "The prefix of the web libraries (tools/sdl2-libraries)")
 if(NOT EXISTS "${QUORVEL_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "QUORVEL_WEB_PREFIX (\"${QUORVEL_WEB_PREFIX}\") holds no lib/libSDL2.a: "
-    "the web build links the libraries of web/chain.sh (tools/web builds them)")
+    "the web build links the libraries of tools/sdl2-libraries (tools/web builds them)")
 endif()
 
 # Every object is optimised for speed; the page's link optimises for size
@@ -34,7 +34,7 @@ target_link_libraries(PNG::PNG INTERFACE ${lib}/libpng16.a ${lib}/libz.a)
 set(QUORVEL_LAYER_PREFIX ${QUORVEL_WEB_PREFIX})
 set(QUORVEL_LAYER_LIBS quorvel_web_libs)
 set(QUORVEL_LAYER_HEADER ${PROJECT_SOURCE_DIR}/sdl12on2/sdl12.h)
-set(QUORVEL_LAYER_PLATFORM ${PROJECT_SOURCE_DIR}/web/browser.cpp ${PROJECT_SOURCE_DIR}/web/pagekeys.cpp)
+set(QUORVEL_LAYER_PLATFORM ${PROJECT_SOURCE_DIR}/platform/web/browser.cpp ${PROJECT_SOURCE_DIR}/platform/web/pagekeys.cpp)
 set(QUORVEL_LAYER_INCLUDES "")
 include(${CMAKE_CURRENT_LIST_DIR}/sdl12on2.cmake)
 

@@ -3,20 +3,20 @@
 # The Windows build's platform, included by CMakeLists.txt when it is
 # cross-compiled with mingw-w64 (tools/windows configures the build with
 # cmake/mingw-w64-x86_64.cmake): src/ compiled as it is, against Debian's
-# SDL 1.2 headers with the Windows platform's header first (windows/win12.h,
+# SDL 1.2 headers with the Windows platform's header first (platform/windows/win12.h,
 # the SDL 1.2 layer's and its own), and linked with the layer, the Windows
-# platform layer (windows/) and the SDL2 libraries web/chain.sh built for
+# platform layer (platform/windows/) and the SDL2 libraries tools/sdl2-libraries built for
 # win64 below QUORVEL_WIN64_PREFIX. Gives QUORVEL_MEDIA_LIBS, as the
 # desktop's pkg-config does, and PNG::PNG for the test fixtures.
 
-set(QUORVEL_WIN64_PREFIX "" CACHE PATH "The prefix of the Windows libraries (web/chain.sh ... win64)")
+set(QUORVEL_WIN64_PREFIX "" CACHE PATH "The prefix of the Windows libraries (tools/sdl2-libraries ... win64)")
 if(NOT EXISTS "${QUORVEL_WIN64_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "QUORVEL_WIN64_PREFIX (\"${QUORVEL_WIN64_PREFIX}\") holds no lib/libSDL2.a: "
-    "the Windows build links the libraries of web/chain.sh (tools/windows builds them)")
+    "the Windows build links the libraries of tools/sdl2-libraries (tools/windows builds them)")
 endif()
 
 # The Windows platform layer.
-set(QUORVEL_WINDOWS_DIR ${PROJECT_SOURCE_DIR}/windows)
+set(QUORVEL_WINDOWS_DIR ${PROJECT_SOURCE_DIR}/platform/windows)
 
 # The libraries, static, and the system libraries SDL2's pkg-config file
 # names for them.
@@ -33,7 +33,7 @@ target_link_libraries(PNG::PNG INTERFACE ${lib}/libpng16.a ${lib}/libz.a)
 # The SDL 1.2 layer (cmake/sdl12on2.cmake), with the Windows platform's
 # part; SDL 1.2 callers see the platform's header first, and a stand-in for
 # the one header of Debian's SDL 1.2 that mingw-w64 lacks
-# (windows/include/iconv.h).
+# (platform/windows/include/iconv.h).
 set(QUORVEL_LAYER_PREFIX ${QUORVEL_WIN64_PREFIX})
 set(QUORVEL_LAYER_LIBS quorvel_win_libs)
 set(QUORVEL_LAYER_HEADER ${QUORVEL_WINDOWS_DIR}/win12.h)

@@ -4,8 +4,8 @@
 // SDL 1.2 half (layer12.cpp) sees only Debian's SDL 1.2 headers, the SDL2
 // half (bridge2.cpp) only SDL2's, and they talk through plain C types. A
 // "surface" here is an SDL2 SDL_Surface, opaque to the 1.2 half. The last
-// group is what each platform gives (the browser: web/browser.cpp; Windows:
-// windows/platform.cpp).
+// group is what each platform gives (the browser: platform/web/browser.cpp; Windows:
+// platform/windows/platform.cpp).
 #pragma once
 
 #include <stdint.h>
@@ -64,6 +64,6 @@ void webPresented();           // after each frame shown
 void webTitle(const char* title);
 int webScale(int w, int h);    // the window's whole-number scale for a w x h screen
 // The keys the platform's own controls hold besides the keyboard (the page's
-// touch controls and gamepads, web/pagekeys.cpp), by SDL2 scancode.
+// touch controls and gamepads, platform/web/pagekeys.cpp), by SDL2 scancode.
 const uint8_t* webPageKeys(int* count);
 }

@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The SDL 1.2 layer over SDL2, of the web and Windows builds: what every
 // file of those builds sees first (-include; on Windows by way of
-// windows/win12.h). The program is written against SDL 1.2 and is compiled
+// platform/windows/win12.h). The program is written against SDL 1.2 and is compiled
 // for them against Debian's SDL 1.2 headers, so it sees the exact 1.2
 // types; underneath, SDL2 and its companions (SDL2_image, SDL2_ttf,
-// SDL2_mixer) built by web/chain.sh do the work.
+// SDL2_mixer) built by tools/sdl2-libraries do the work.
 //
 // Most SDL 1.2 calls the program makes have the same form in SDL2 and link
 // straight to it (SDL_Init, SDL_Quit, SDL_GetError, SDL_PumpEvents,

@@ -2,12 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The keys the page's own controls hold (web/touch.js, web/gamepad.js) and
 // the screen the program is on. The program reads the keys it knows through
-// the web layer (web/pagekeys.cpp asks quorvelHeld), as SDL2
+// the web layer (platform/web/pagekeys.cpp asks quorvelHeld), as SDL2
 // scancodes, the keyboard's own: a control is a key, nothing more.
 //
 // The screen comes from what the program does: its printed lines ("Showing
 // menu now", "Exiting menu.") and, after the menu, its own numPlayers
-// (web/screen.cpp). It is written on <body data-screen>: "start", "menu",
+// (platform/web/screen.cpp). It is written on <body data-screen>: "start", "menu",
 // "game1", "game2", "leaving" (the quit entry) or "ended".
 'use strict';
 

@@ -5,7 +5,7 @@
 // two builds.
 //
 // A build is the files that build.json lists, under the build's name (a hash
-// of the files, web/build_list.py). A visit with a network asks for build.json
+// of the files, packaging/web/build_list.py). A visit with a network asks for build.json
 // first; a build not yet kept is fetched whole, then kept, and only then
 // used: a visit is served one build's files, all of them, from the cache.
 // When the network or the new build cannot be had whole, the visit gets the

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: Zlib
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
-"""The web page's server (web/serve.py) on a small folder of the test's own,
-as web/site.py lays a page out, and tools/web's options.
+"""The web page's server (tools/serve.py) on a small folder of the test's own,
+as packaging/web/site.py lays a page out, and tools/web's options.
 
     serve_test.py CASE       runs one case (CTest runs each as a test of its own)
     serve_test.py --list     names every case
@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
 import case_script  # noqa: E402
 ROOT = os.path.join(HERE, "..", "..")
-SERVE = os.path.join(ROOT, "web", "serve.py")
+SERVE = os.path.join(ROOT, "tools", "serve.py")
 WEB = os.path.join(ROOT, "tools", "web")
 DEADLINE_S = 20
 HASHED = "index.0123456789ab.wasm"

@@ -154,7 +154,7 @@ function serve(site) {
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 
-// The program's files as the built page names them (web/site.py).
+// The program's files as the built page names them (packaging/web/site.py).
 function siteFiles(site) {
   const html = readFileSync(join(site, 'index.html'), 'utf8');
   const m = html.match(/<script type="application\/json" id="files">(.*?)<\/script>/);

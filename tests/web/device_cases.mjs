@@ -94,7 +94,7 @@ async function siteCopy(site) {
     rmSync(dir, {recursive: true, force: true});
   };
   // Makes the copy another build, called mark: its page and page.js say
-  // so, and build.json names it (as web/build_list.py does, by a new name).
+  // so, and build.json names it (as packaging/web/build_list.py does, by a new name).
   s.rebuild = (mark) => {
     const edit = (f, fn) => writeFileSync(join(dir, f), fn(readFileSync(join(dir, f), 'utf8')));
     edit('index.html', (t) => t.replace(/<meta name="quorvel-mark"[^>]*>\n|<\/head>/,

@@ -7,7 +7,7 @@ contents, so a new build is a new name:
 
     {"build": NAME, "files": [PATH, ...]}      (PATHs relative to SITE)
 
-    web/build_list.py SITE FILE...
+    packaging/web/build_list.py SITE FILE...
 """
 
 import hashlib

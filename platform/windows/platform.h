@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// The Windows platform layer's own pieces, which windows/start.cpp puts in
+// The Windows platform layer's own pieces, which platform/windows/start.cpp puts in
 // place before the program's main runs.
 #pragma once
 

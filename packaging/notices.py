@@ -6,9 +6,9 @@ every library linked into the web page or the Windows program with its
 version and its licence's full text, the program's own licence, the font's
 and the compiler runtime's.
 
-    web/notices.py LICENCE-DIR VERSIONS ROOT [TARGET]
+    packaging/notices.py LICENCE-DIR VERSIONS ROOT [TARGET]
 
-LICENCE-DIR holds each library's licence as web/chain.sh copied it from the
+LICENCE-DIR holds each library's licence as tools/sdl2-libraries copied it from the
 library's source (SOURCE-PACKAGE.txt); VERSIONS names the source package
 versions ("PACKAGE VERSION" lines, then the compiler's version line).
 TARGET is web (the page, the default) or win64 (the Windows program).

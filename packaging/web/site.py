@@ -15,7 +15,7 @@ in web/ (FILE...):
 - beside every file that compresses, a gzip copy (NAME.gz) for servers
   that send it to the browsers that accept it.
 
-    web/site.py LINK SITE ROOT FILE...
+    packaging/web/site.py LINK SITE ROOT FILE...
 """
 
 import gzip
@@ -61,7 +61,7 @@ def main():
 
     page = read(os.path.join(web, "index.html")).decode()
     if FILES_TAG not in page:
-        raise SystemExit("web/site.py: index.html has no " + FILES_TAG)
+        raise SystemExit("packaging/web/site.py: index.html has no " + FILES_TAG)
     preloads = "".join('<link rel="preload" href="%s" as="fetch" crossorigin>\n' % f["name"]
                        for f in files.values())
     page = page.replace(FILES_TAG, preloads + '<script type="application/json" id="files">%s</script>'
@@ -80,7 +80,7 @@ def main():
     listed = []
     for folder, _, names in os.walk(site):
         listed += [os.path.join(folder, n) for n in names if n != "sw.js"]
-    subprocess.run([sys.executable, os.path.join(web, "build_list.py"), site] + sorted(listed),
+    subprocess.run([sys.executable, os.path.join(root, "packaging", "web", "build_list.py"), site] + sorted(listed),
                    check=True)
 
     for folder, _, names in os.walk(site):

@@ -3,9 +3,9 @@
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
 """Serves the web page's folder on 127.0.0.1 and prints its address.
 
-    web/serve.py [--port N] FOLDER     (port 0: one the system picks)
+    tools/serve.py [--port N] FOLDER     (port 0: one the system picks)
 
-A file with a gzip copy beside it (NAME.gz, web/site.py) is sent as that
+A file with a gzip copy beside it (NAME.gz, packaging/web/site.py) is sent as that
 copy to a browser that accepts gzip. Names that carry a hash of their
 content (index.HASH.wasm) may be kept by the browser for a year; every
 other file is revalidated on each load (no-cache, with an ETag), so that a
@@ -94,7 +94,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def usage(text):
-    print("web/serve.py: %s (usage: web/serve.py [--port N] FOLDER)" % text, file=sys.stderr)
+    print("tools/serve.py: %s (usage: tools/serve.py [--port N] FOLDER)" % text, file=sys.stderr)
     return 2
 
 
@@ -117,7 +117,7 @@ def main(argv):
     try:
         server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
     except OSError as e:
-        print("web/serve.py: cannot serve on 127.0.0.1 port %d: %s" % (port, e.strerror),
+        print("tools/serve.py: cannot serve on 127.0.0.1 port %d: %s" % (port, e.strerror),
               file=sys.stderr)
         return 1
     with server:

@@ -3,7 +3,7 @@
 // What every file of the Windows build of the program sees first (g++
 // -include): the SDL 1.2 layer (sdl12on2/sdl12.h), and the one call that Windows
 // takes over besides: opening the sound device, which falls back to playing
-// without sound where no device opens (windows/sound.cpp).
+// without sound where no device opens (platform/windows/sound.cpp).
 #pragma once
 
 #include "sdl12.h"
