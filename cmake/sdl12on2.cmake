@@ -7,8 +7,8 @@
 #   QUORVEL_LAYER_LIBS      the target that links them
 #   QUORVEL_LAYER_HEADER    the header every SDL 1.2 caller sees first: the
 #                           layer's sdl12.h, or the platform's that includes it
-#   QUORVEL_LAYER_PLATFORM  the platform's part of the layer (the last group
-#                           of sdl12on2/bridge.h), on SDL2's headers
+#   QUORVEL_LAYER_PLATFORM  the platform's part of the layer (what
+#                           sdl12on2/system.h asks of it), on SDL2's headers
 #   QUORVEL_LAYER_INCLUDES  more folders for SDL 1.2 callers (may be empty)
 # Gives QUORVEL_MEDIA_LIBS, as the desktop's pkg-config does, and
 # quorvel_layer_names().

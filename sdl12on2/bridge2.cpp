@@ -3,7 +3,7 @@
 // The SDL2 half of the SDL 1.2 layer (what it covers: sdl12on2/sdl12.h): the
 // work behind sdl12on2/bridge.h, done with SDL2, SDL2_image and SDL2_ttf, the same
 // on every platform. What differs (the clock, the waits, the window's scale)
-// each platform gives (bridge.h).
+// each platform gives (system.h).
 // SDL2's headers are held to SDL2's own warnings, not to ours (clang and GCC
 // both read GCC's pragmas).
 #pragma GCC diagnostic push
@@ -14,6 +14,7 @@
 #pragma GCC diagnostic pop
 
 #include "bridge.h"
+#include "system.h"
 
 namespace {
 SDL_Window* theWindow = nullptr;
@@ -39,15 +40,15 @@ int show()
 
 extern "C" {
 
-void webSetError(const char* text)
+void bridgeSetError(const char* text)
 {
     SDL_SetError("%s", text);
 }
 
-void* webVideoMode(int w, int h, int bpp)
+void* bridgeVideoMode(int w, int h, int bpp)
 {
     (void)bpp;
-    int scale = webScale(w, h);
+    int scale = sysScale(w, h);
     if (theWindow == nullptr) {
         theWindow = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                      w * scale, h * scale, 0);
@@ -67,27 +68,27 @@ void* webVideoMode(int w, int h, int bpp)
     return canvas;
 }
 
-int webPresent(void* screen)
+int bridgePresent(void* screen)
 {
     (void)screen;
     int rc = show();
-    webPresented();
+    sysPresented();
     return rc;
 }
 
-int webRepaint()
+int sysRepaint()
 {
     return theWindow == nullptr ? 0 : show();
 }
 
-void webSetCaption(const char* title)
+void bridgeSetCaption(const char* title)
 {
     if (theWindow != nullptr)
         SDL_SetWindowTitle(theWindow, title);
-    webTitle(title);
+    sysTitle(title);
 }
 
-int webLowerBlit(void* src, int sx, int sy, int w, int h, void* dst, int dx, int dy)
+int bridgeLowerBlit(void* src, int sx, int sy, int w, int h, void* dst, int dx, int dy)
 {
     SDL_Rect from = {sx, sy, w, h};
     SDL_Rect to = {dx, dy, w, h};
@@ -95,12 +96,12 @@ int webLowerBlit(void* src, int sx, int sy, int w, int h, void* dst, int dx, int
                          &to);
 }
 
-void webFree(void* surface)
+void bridgeFree(void* surface)
 {
     SDL_FreeSurface(static_cast<SDL_Surface*>(surface));
 }
 
-void webDescribe(void* surface, WebSurfaceInfo* info)
+void bridgeDescribe(void* surface, BridgeSurface* info)
 {
     SDL_Surface* s = static_cast<SDL_Surface*>(surface);
     const SDL_PixelFormat* f = s->format;
@@ -134,54 +135,54 @@ void webDescribe(void* surface, WebSurfaceInfo* info)
     info->alpha = alpha;
 }
 
-void* webCreate(int w, int h, int depth, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+void* bridgeCreate(int w, int h, int depth, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 {
     return SDL_CreateRGBSurface(0, w, h, depth, r, g, b, a);
 }
 
-void* webConvertLike(void* surface, void* like)
+void* bridgeConvertLike(void* surface, void* like)
 {
     return SDL_ConvertSurface(static_cast<SDL_Surface*>(surface),
                               static_cast<SDL_Surface*>(like)->format, 0);
 }
 
-void* webConvertAlpha(void* surface)
+void* bridgeConvertAlpha(void* surface)
 {
     return SDL_ConvertSurfaceFormat(static_cast<SDL_Surface*>(surface), SDL_PIXELFORMAT_ARGB8888,
                                     0);
 }
 
-int webLock(void* surface)
+int bridgeLock(void* surface)
 {
     return SDL_LockSurface(static_cast<SDL_Surface*>(surface));
 }
 
-void webUnlock(void* surface)
+void bridgeUnlock(void* surface)
 {
     SDL_UnlockSurface(static_cast<SDL_Surface*>(surface));
 }
 
-uint32_t webMapRGB(void* surface, uint8_t r, uint8_t g, uint8_t b)
+uint32_t bridgeMapRGB(void* surface, uint8_t r, uint8_t g, uint8_t b)
 {
     return SDL_MapRGB(static_cast<SDL_Surface*>(surface)->format, r, g, b);
 }
 
-void webGetRGBA(void* surface, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a)
+void bridgeGetRGBA(void* surface, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a)
 {
     SDL_GetRGBA(pixel, static_cast<SDL_Surface*>(surface)->format, r, g, b, a);
 }
 
-int webPollEvent(WebEvent* event)
+int bridgePollEvent(BridgeEvent* event)
 {
     SDL_Event e;
     if (SDL_PollEvent(&e) == 0)
         return 0;
-    event->kind = webOther;
+    event->kind = bridgeOther;
     if (e.type == SDL_QUIT) {
-        event->kind = webQuit;
+        event->kind = bridgeQuit;
     } else if ((e.type == SDL_KEYDOWN && e.key.repeat == 0) || e.type == SDL_KEYUP) {
         // SDL 1.2 sends no key repeats unless asked to.
-        event->kind = e.type == SDL_KEYDOWN ? webKeyDown : webKeyUp;
+        event->kind = e.type == SDL_KEYDOWN ? bridgeKeyDown : bridgeKeyUp;
         event->scancode = e.key.keysym.scancode;
         event->keycode = e.key.keysym.sym;
         event->mod = e.key.keysym.mod;
@@ -189,17 +190,17 @@ int webPollEvent(WebEvent* event)
     return 1;
 }
 
-const uint8_t* webKeyboard(int* count)
+const uint8_t* bridgeKeyboard(int* count)
 {
     return SDL_GetKeyboardState(count);
 }
 
-void* webLoadImage(const char* file)
+void* bridgeLoadImage(const char* file)
 {
     return IMG_Load(file);
 }
 
-void* webRenderSolid(void* font, const char* text, uint8_t r, uint8_t g, uint8_t b)
+void* bridgeRenderSolid(void* font, const char* text, uint8_t r, uint8_t g, uint8_t b)
 {
     SDL_Color fg = {r, g, b, 255};
     return TTF_RenderText_Solid(static_cast<TTF_Font*>(font), text, fg);

@@ -14,6 +14,7 @@
 #include <new>
 
 #include "bridge.h"
+#include "system.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ Wrapped* ofFormat(SDL_PixelFormat* f)
 // SDL 1.2's view of an SDL2 surface, refreshed from it.
 void mirror(Wrapped* w)
 {
-    WebSurfaceInfo info;
-    webDescribe(w->real, &info);
+    BridgeSurface info;
+    bridgeDescribe(w->real, &info);
     SDL_PixelFormat& f = w->format;
     f.palette = static_cast<SDL_Palette*>(info.palette);
     f.BitsPerPixel = static_cast<Uint8>(info.bitsPerPixel);
@@ -84,7 +85,7 @@ SDL_Surface* wrap(void* real)
         return nullptr;
     Wrapped* w = new (std::nothrow) Wrapped{};
     if (w == nullptr) {
-        webFree(real);
+        bridgeFree(real);
         SDL_SetError("Out of memory");
         return nullptr;
     }
@@ -149,34 +150,34 @@ extern "C" {
 
 // SDL 1.2's SDL_SetError returns nothing, SDL2's an int; the message goes
 // to SDL2's, where SDL_GetError finds it.
-void web12_SetError(const char* fmt, ...)
+void layer12_SetError(const char* fmt, ...)
 {
     char text[256];
     va_list args;
     va_start(args, fmt);
     std::vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
-    webSetError(text);
+    bridgeSetError(text);
 }
 
-SDL_Surface* web12_SetVideoMode(int width, int height, int bpp, Uint32 flags)
+SDL_Surface* layer12_SetVideoMode(int width, int height, int bpp, Uint32 flags)
 {
     (void)flags; // always a software surface, as the program asks
-    void* win = webVideoMode(width, height, 0);
+    void* win = bridgeVideoMode(width, height, 0);
     if (win == nullptr)
         return nullptr;
     // SDL 1.2 frees the previous screen when the mode changes.
     if (shadow != nullptr)
-        webFree(shadow);
+        bridgeFree(shadow);
     shadow = nullptr;
     delete screen12;
     screen12 = nullptr;
     window = win;
-    WebSurfaceInfo info;
-    webDescribe(win, &info);
+    BridgeSurface info;
+    bridgeDescribe(win, &info);
     void* drawn = win;
     if (bpp != 0 && bpp != info.bitsPerPixel) {
-        shadow = webCreate(width, height, bpp, 0, 0, 0, 0);
+        shadow = bridgeCreate(width, height, bpp, 0, 0, 0, 0);
         if (shadow == nullptr)
             return nullptr;
         drawn = shadow;
@@ -194,7 +195,7 @@ SDL_Surface* web12_SetVideoMode(int width, int height, int bpp, Uint32 flags)
 // SDL 1.2's description of the display: before a mode is set, the format
 // the window's surface has in the browser (32-bit RGB); after it, the
 // screen's own.
-const SDL_VideoInfo* web12_GetVideoInfo(void)
+const SDL_VideoInfo* layer12_GetVideoInfo(void)
 {
     static SDL_PixelFormat display = [] {
         SDL_PixelFormat f{};
@@ -221,32 +222,32 @@ const SDL_VideoInfo* web12_GetVideoInfo(void)
     return &info;
 }
 
-int web12_Flip(SDL_Surface* s)
+int layer12_Flip(SDL_Surface* s)
 {
     if (s == nullptr || screen12 == nullptr || s != &screen12->pub) {
         SDL_SetError("SDL_Flip: not the screen");
         return -1;
     }
     if (shadow != nullptr)
-        webLowerBlit(shadow, 0, 0, s->w, s->h, window, 0, 0);
-    int rc = webPresent(window);
+        bridgeLowerBlit(shadow, 0, 0, s->w, s->h, window, 0, 0);
+    int rc = bridgePresent(window);
     if (!waitedSinceFlip)
-        webWaitFrame();
+        sysWaitFrame();
     waitedSinceFlip = false;
     return rc;
 }
 
-void web12_WM_SetCaption(const char* title, const char* icon)
+void layer12_WM_SetCaption(const char* title, const char* icon)
 {
     (void)icon;
-    webSetCaption(title);
+    bridgeSetCaption(title);
 }
 
 // SDL 1.2's blit: the source rectangle is clipped to the source, then to the
 // destination's clip rectangle, with the destination rectangle's 16-bit
 // fields moved as it goes; what is drawn is written back into it, and a
 // blit that draws nothing writes a width and height of 0.
-int web12_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect)
+int layer12_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect)
 {
     if (src == nullptr || dst == nullptr) {
         SDL_SetError("SDL_UpperBlit: passed a NULL surface");
@@ -306,100 +307,100 @@ int web12_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_R
     if (w > 0 && h > 0) {
         dstrect->w = static_cast<Uint16>(w);
         dstrect->h = static_cast<Uint16>(h);
-        return webLowerBlit(real(src), srcx, srcy, w, h, real(dst), dstrect->x, dstrect->y);
+        return bridgeLowerBlit(real(src), srcx, srcy, w, h, real(dst), dstrect->x, dstrect->y);
     }
     dstrect->w = 0;
     dstrect->h = 0;
     return 0;
 }
 
-void web12_FreeSurface(SDL_Surface* s)
+void layer12_FreeSurface(SDL_Surface* s)
 {
     // The screen belongs to the video mode, as in SDL 1.2.
     if (s == nullptr || (screen12 != nullptr && s == &screen12->pub))
         return;
-    webFree(wrapped(s)->real);
+    bridgeFree(wrapped(s)->real);
     delete wrapped(s);
 }
 
-SDL_Surface* web12_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g,
+SDL_Surface* layer12_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g,
                                     Uint32 b, Uint32 a)
 {
     (void)flags;
-    return wrap(webCreate(w, h, depth, r, g, b, a));
+    return wrap(bridgeCreate(w, h, depth, r, g, b, a));
 }
 
-SDL_Surface* web12_DisplayFormat(SDL_Surface* s)
+SDL_Surface* layer12_DisplayFormat(SDL_Surface* s)
 {
     if (s == nullptr || screen12 == nullptr) {
         SDL_SetError("No video mode has been set");
         return nullptr;
     }
-    return wrap(webConvertLike(real(s), screen12->real));
+    return wrap(bridgeConvertLike(real(s), screen12->real));
 }
 
-SDL_Surface* web12_DisplayFormatAlpha(SDL_Surface* s)
+SDL_Surface* layer12_DisplayFormatAlpha(SDL_Surface* s)
 {
     if (s == nullptr) {
         SDL_SetError("SDL_DisplayFormatAlpha: passed a NULL surface");
         return nullptr;
     }
-    return wrap(webConvertAlpha(real(s)));
+    return wrap(bridgeConvertAlpha(real(s)));
 }
 
-SDL_Surface* web12_ConvertSurface(SDL_Surface* s, SDL_PixelFormat* fmt, Uint32 flags)
+SDL_Surface* layer12_ConvertSurface(SDL_Surface* s, SDL_PixelFormat* fmt, Uint32 flags)
 {
     (void)flags;
     if (s == nullptr || fmt == nullptr) {
         SDL_SetError("SDL_ConvertSurface: passed a NULL surface");
         return nullptr;
     }
-    return wrap(webConvertLike(real(s), ofFormat(fmt)->real));
+    return wrap(bridgeConvertLike(real(s), ofFormat(fmt)->real));
 }
 
-int web12_LockSurface(SDL_Surface* s)
+int layer12_LockSurface(SDL_Surface* s)
 {
-    int rc = webLock(real(s));
+    int rc = bridgeLock(real(s));
     mirror(wrapped(s));
     return rc;
 }
 
-void web12_UnlockSurface(SDL_Surface* s)
+void layer12_UnlockSurface(SDL_Surface* s)
 {
-    webUnlock(real(s));
+    bridgeUnlock(real(s));
 }
 
-Uint32 web12_MapRGB(const SDL_PixelFormat* const fmt, const Uint8 r, const Uint8 g, const Uint8 b)
+Uint32 layer12_MapRGB(const SDL_PixelFormat* const fmt, const Uint8 r, const Uint8 g, const Uint8 b)
 {
-    return webMapRGB(ofFormat(const_cast<SDL_PixelFormat*>(fmt))->real, r, g, b);
+    return bridgeMapRGB(ofFormat(const_cast<SDL_PixelFormat*>(fmt))->real, r, g, b);
 }
 
-void web12_GetRGB(Uint32 pixel, const SDL_PixelFormat* const fmt, Uint8* r, Uint8* g, Uint8* b)
+void layer12_GetRGB(Uint32 pixel, const SDL_PixelFormat* const fmt, Uint8* r, Uint8* g, Uint8* b)
 {
     Uint8 a = 0;
-    webGetRGBA(ofFormat(const_cast<SDL_PixelFormat*>(fmt))->real, pixel, r, g, b, &a);
+    bridgeGetRGBA(ofFormat(const_cast<SDL_PixelFormat*>(fmt))->real, pixel, r, g, b, &a);
 }
 
-void web12_GetRGBA(Uint32 pixel, const SDL_PixelFormat* const fmt, Uint8* r, Uint8* g, Uint8* b,
+void layer12_GetRGBA(Uint32 pixel, const SDL_PixelFormat* const fmt, Uint8* r, Uint8* g, Uint8* b,
                    Uint8* a)
 {
-    webGetRGBA(ofFormat(const_cast<SDL_PixelFormat*>(fmt))->real, pixel, r, g, b, a);
+    bridgeGetRGBA(ofFormat(const_cast<SDL_PixelFormat*>(fmt))->real, pixel, r, g, b, a);
 }
 
-int web12_PollEvent(SDL_Event* event)
+int layer12_PollEvent(SDL_Event* event)
 {
-    WebEvent e;
-    while (webPollEvent(&e)) {
-        if (e.kind == webOther)
+    BridgeEvent e;
+    while (bridgePollEvent(&e)) {
+        if (e.kind == bridgeOther)
             continue;
         if (event == nullptr)
             return 1;
         std::memset(event, 0, sizeof *event);
-        if (e.kind == webQuit) {
+        if (e.kind == bridgeQuit) {
             event->type = SDL_QUIT;
         } else {
-            event->key.type = e.kind == webKeyDown ? SDL_KEYDOWN : SDL_KEYUP;
-            event->key.state = e.kind == webKeyDown ? SDL_PRESSED : SDL_RELEASED;
+            event->key.type = e.kind == bridgeKeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+            event->key.state = e.kind == bridgeKeyDown ? SDL_PRESSED : SDL_RELEASED;
             // SDL 1.2's scancode is 8 bits.
             event->key.keysym.scancode = static_cast<Uint8>(e.scancode);
             event->key.keysym.sym = keyOf(e.scancode);
@@ -411,15 +412,15 @@ int web12_PollEvent(SDL_Event* event)
     return 0;
 }
 
-Uint8* web12_GetKeyState(int* numkeys)
+Uint8* layer12_GetKeyState(int* numkeys)
 {
     int count = 0;
-    const uint8_t* state = webKeyboard(&count);
+    const uint8_t* state = bridgeKeyboard(&count);
     std::memset(keyTable, 0, sizeof keyTable);
     // A key is down while the keyboard or one of the page's own controls
     // (touch, gamepads) holds it.
     int pageCount = 0;
-    const uint8_t* page = webPageKeys(&pageCount);
+    const uint8_t* page = sysControlKeys(&pageCount);
     for (int sc = 0; sc < count || sc < pageCount; ++sc)
         if ((sc < count && state[sc] != 0) || (sc < pageCount && page[sc] != 0)) {
             SDLKey k = keyOf(sc);
@@ -431,25 +432,25 @@ Uint8* web12_GetKeyState(int* numkeys)
     return keyTable;
 }
 
-Uint32 web12_GetTicks()
+Uint32 layer12_GetTicks()
 {
-    return webTicks();
+    return sysTicks();
 }
 
-void web12_Delay(Uint32 ms)
+void layer12_Delay(Uint32 ms)
 {
     waitedSinceFlip = true;
-    webDelay(ms);
+    sysDelay(ms);
 }
 
-SDL_Surface* web12_IMG_Load(const char* file)
+SDL_Surface* layer12_IMG_Load(const char* file)
 {
-    return wrap(webLoadImage(file));
+    return wrap(bridgeLoadImage(file));
 }
 
-SDL_Surface* web12_TTF_RenderText_Solid(TTF_Font* font, const char* text, SDL_Color fg)
+SDL_Surface* layer12_TTF_RenderText_Solid(TTF_Font* font, const char* text, SDL_Color fg)
 {
-    return wrap(webRenderSolid(font, text, fg.r, fg.g, fg.b));
+    return wrap(bridgeRenderSolid(font, text, fg.r, fg.g, fg.b));
 }
 
 } // extern "C"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // What only the browser gives the SDL 1.2 layer (the platform's part of
-// sdl12on2/bridge.h): the page's clock, which stands still while the page is
+// the layer, sdl12on2/system.h): the page's clock, which stands still while the page is
 // hidden or without the focus, waits and frames that give the browser
 // control (asyncify), sound's time kept where the browser keeps sound from
 // starting, the page's title, and the count of frames shown and the time
@@ -13,13 +13,13 @@
 #pragma clang diagnostic pop
 #include <emscripten.h>
 
-#include "bridge.h"
+#include "system.h"
 
 namespace {
 // SDL2 on emscripten gives the browser control inside SDL_Delay and inside
 // each window update, from deep in calls through function pointers. The
 // layer gives it control itself, at the program's own waits and flips
-// (webDelay, webWaitFrame), so the page is linked with asyncify for direct
+// (sysDelay, sysWaitFrame), so the page is linked with asyncify for direct
 // calls only, which keeps the program small and fast.
 struct NoSleepsInsideSDL {
     NoSleepsInsideSDL() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
@@ -172,13 +172,13 @@ EM_JS(void, pageTitle, (const char* title), {
 
 extern "C" {
 
-uint32_t webTicks()
+uint32_t sysTicks()
 {
     // SDL's 32-bit tick counter wraps after 49 days, as SDL 1.2's does.
     return static_cast<uint32_t>(static_cast<uint64_t>(webShownMs()));
 }
 
-void webDelay(uint32_t ms)
+void sysDelay(uint32_t ms)
 {
     webKeepSoundTime();
     webAsleep();
@@ -186,26 +186,26 @@ void webDelay(uint32_t ms)
     webAwake();
 }
 
-void webWaitFrame()
+void sysWaitFrame()
 {
     webAsleep();
     webNextFrame();
     webAwake();
 }
 
-void webPresented()
+void sysPresented()
 {
     webShown();
     webKeepSoundTime();
 }
 
-void webTitle(const char* title)
+void sysTitle(const char* title)
 {
     pageTitle(title);
 }
 
 // The page scales the picture itself (web/page.js), by whole device pixels.
-int webScale(int w, int h)
+int sysScale(int w, int h)
 {
     (void)w;
     (void)h;

@@ -6,7 +6,7 @@
 // way they were pressed. Where there is no page (node), none are held.
 #include <emscripten.h>
 
-#include "bridge.h"
+#include "system.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ EM_JS(void, webAskPage, (uint8_t* keys, int count), {
             HEAPU8[keys + held[i]] = 1;
 });
 
-extern "C" const uint8_t* webPageKeys(int* count)
+extern "C" const uint8_t* sysControlKeys(int* count)
 {
     webAskPage(pageKeys, kPageKeyCount);
     *count = kPageKeyCount;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // What Windows gives the SDL 1.2 layer (the platform's part of
-// sdl12on2/bridge.h): SDL2's own clock, waits that keep the window answering the
+// the layer, sdl12on2/system.h): SDL2's own clock, waits that keep the window answering the
 // system, every frame and wait flushing the program's lines, and the
 // window's whole-number scale.
 #include <windows.h>
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "bridge.h"
+#include "system.h"
 #include "platform.h"
 
 namespace {
@@ -48,7 +48,7 @@ int askedScale()
 
 extern "C" {
 
-uint32_t webTicks()
+uint32_t sysTicks()
 {
     return SDL_GetTicks();
 }
@@ -57,14 +57,14 @@ uint32_t webTicks()
 // window's messages handled between them; after the first slice the last
 // frame is shown again, so a window covered and uncovered during a long
 // wait (the end screen's) shows it.
-void webDelay(uint32_t ms)
+void sysDelay(uint32_t ms)
 {
     flushLines();
     uint32_t start = SDL_GetTicks();
     for (bool first = true;; first = false) {
         SDL_PumpEvents();
         if (!first)
-            webRepaint();
+            sysRepaint();
         uint32_t gone = SDL_GetTicks() - start;
         if (gone >= ms)
             break;
@@ -73,25 +73,25 @@ void webDelay(uint32_t ms)
 }
 
 // A flip does not wait on Windows: the program's loop sets its own pace.
-void webWaitFrame() {}
+void sysWaitFrame() {}
 
 // After each frame: the window's messages handled (without this a frame
 // shown during a wait reaches the screen only after it), the lines flushed.
-void webPresented()
+void sysPresented()
 {
     SDL_PumpEvents();
     flushLines();
 }
 
 // Windows has no controls of the program's own besides the keyboard.
-const uint8_t* webPageKeys(int* count)
+const uint8_t* sysControlKeys(int* count)
 {
     *count = 0;
     return nullptr;
 }
 
 // SDL2 titles the window itself.
-void webTitle(const char* title)
+void sysTitle(const char* title)
 {
     (void)title;
 }
@@ -101,7 +101,7 @@ void webTitle(const char* title)
 // at least 1. The program is aware of the display's DPI (its manifest), so
 // these are the display's own pixels at any DPI setting. QUORVEL_SCALE, a
 // whole number from 1 to 16, wins.
-int webScale(int w, int h)
+int sysScale(int w, int h)
 {
     int asked = askedScale();
     if (asked != 0)
