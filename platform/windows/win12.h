@@ -6,6 +6,10 @@
 // without sound where no device opens (platform/windows/sound.cpp).
 #pragma once
 
+// SDL 1.2's headers mark every call for export from a DLL on Windows; the
+// program is one executable, which exports nothing.
+#define DECLSPEC
+
 #include "sdl12.h"
 
 #define Mix_OpenAudio win12_OpenAudio
