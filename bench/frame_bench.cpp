@@ -62,8 +62,9 @@ SDL_Surface* court24 = nullptr;
 bool makeCourt24()
 {
     const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
-    court24 = SDL_CreateRGBSurface(SDL_SWSURFACE, bgGame->w, bgGame->h, 24, little ? 0x0000ff : 0xff0000,
-                                   0x00ff00, little ? 0xff0000 : 0x0000ff, 0);
+    court24 =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, bgGame->w, bgGame->h, 24, little ? 0x0000ff : 0xff0000,
+                             0x00ff00, little ? 0xff0000 : 0x0000ff, 0);
     return court24 != nullptr && SDL_BlitSurface(bgGame, nullptr, court24, nullptr) == 0;
 }
 
@@ -111,8 +112,9 @@ public:
     {
         ConsoleReporter::Finalize();
         if (committedNs > 0 && court24Ns > 0)
-            std::printf("BM_DrawScreen: the 24-bit court takes %.1fx the time of the committed one\n",
-                        court24Ns / committedNs);
+            std::printf(
+                "BM_DrawScreen: the 24-bit court takes %.1fx the time of the committed one\n",
+                court24Ns / committedNs);
     }
 
 private:

@@ -37,7 +37,6 @@ int show()
 }
 } // namespace
 
-
 extern "C" {
 
 void bridgeSetError(const char* text)
@@ -63,8 +62,8 @@ void* bridgeVideoMode(int w, int h, int bpp)
     canvas = nullptr;
     if (win == nullptr || scale == 1)
         return win;
-    canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, win->format->BitsPerPixel,
-                                            win->format->format);
+    canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, win->format->BitsPerPixel, win->format->format);
     return canvas;
 }
 
@@ -205,6 +204,5 @@ void* bridgeRenderSolid(void* font, const char* text, uint8_t r, uint8_t g, uint
     SDL_Color fg = {r, g, b, 255};
     return TTF_RenderText_Solid(static_cast<TTF_Font*>(font), text, fg);
 }
-
 
 } // extern "C"

@@ -110,22 +110,23 @@ struct KeyName {
     SDLKey key;
 };
 const KeyName kKeys[] = {
-    {40, SDLK_RETURN}, {41, SDLK_ESCAPE}, {42, SDLK_BACKSPACE}, {43, SDLK_TAB},
-    {44, SDLK_SPACE}, {45, SDLK_MINUS}, {46, SDLK_EQUALS}, {47, SDLK_LEFTBRACKET},
+    {40, SDLK_RETURN},       {41, SDLK_ESCAPE},    {42, SDLK_BACKSPACE}, {43, SDLK_TAB},
+    {44, SDLK_SPACE},        {45, SDLK_MINUS},     {46, SDLK_EQUALS},    {47, SDLK_LEFTBRACKET},
     {48, SDLK_RIGHTBRACKET}, {49, SDLK_BACKSLASH}, {51, SDLK_SEMICOLON}, {52, SDLK_QUOTE},
-    {53, SDLK_BACKQUOTE}, {54, SDLK_COMMA}, {55, SDLK_PERIOD}, {56, SDLK_SLASH},
-    {57, SDLK_CAPSLOCK}, {58, SDLK_F1}, {59, SDLK_F2}, {60, SDLK_F3}, {61, SDLK_F4},
-    {62, SDLK_F5}, {63, SDLK_F6}, {64, SDLK_F7}, {65, SDLK_F8}, {66, SDLK_F9},
-    {67, SDLK_F10}, {68, SDLK_F11}, {69, SDLK_F12}, {70, SDLK_PRINT}, {71, SDLK_SCROLLOCK},
-    {72, SDLK_PAUSE}, {73, SDLK_INSERT}, {74, SDLK_HOME}, {75, SDLK_PAGEUP},
-    {76, SDLK_DELETE}, {77, SDLK_END}, {78, SDLK_PAGEDOWN}, {79, SDLK_RIGHT},
-    {80, SDLK_LEFT}, {81, SDLK_DOWN}, {82, SDLK_UP}, {83, SDLK_NUMLOCK},
-    {84, SDLK_KP_DIVIDE}, {85, SDLK_KP_MULTIPLY}, {86, SDLK_KP_MINUS}, {87, SDLK_KP_PLUS},
-    {88, SDLK_KP_ENTER}, {89, SDLK_KP1}, {90, SDLK_KP2}, {91, SDLK_KP3}, {92, SDLK_KP4},
-    {93, SDLK_KP5}, {94, SDLK_KP6}, {95, SDLK_KP7}, {96, SDLK_KP8}, {97, SDLK_KP9},
-    {98, SDLK_KP0}, {99, SDLK_KP_PERIOD}, {103, SDLK_KP_EQUALS},
-    {224, SDLK_LCTRL}, {225, SDLK_LSHIFT}, {226, SDLK_LALT}, {227, SDLK_LSUPER},
-    {228, SDLK_RCTRL}, {229, SDLK_RSHIFT}, {230, SDLK_RALT}, {231, SDLK_RSUPER},
+    {53, SDLK_BACKQUOTE},    {54, SDLK_COMMA},     {55, SDLK_PERIOD},    {56, SDLK_SLASH},
+    {57, SDLK_CAPSLOCK},     {58, SDLK_F1},        {59, SDLK_F2},        {60, SDLK_F3},
+    {61, SDLK_F4},           {62, SDLK_F5},        {63, SDLK_F6},        {64, SDLK_F7},
+    {65, SDLK_F8},           {66, SDLK_F9},        {67, SDLK_F10},       {68, SDLK_F11},
+    {69, SDLK_F12},          {70, SDLK_PRINT},     {71, SDLK_SCROLLOCK}, {72, SDLK_PAUSE},
+    {73, SDLK_INSERT},       {74, SDLK_HOME},      {75, SDLK_PAGEUP},    {76, SDLK_DELETE},
+    {77, SDLK_END},          {78, SDLK_PAGEDOWN},  {79, SDLK_RIGHT},     {80, SDLK_LEFT},
+    {81, SDLK_DOWN},         {82, SDLK_UP},        {83, SDLK_NUMLOCK},   {84, SDLK_KP_DIVIDE},
+    {85, SDLK_KP_MULTIPLY},  {86, SDLK_KP_MINUS},  {87, SDLK_KP_PLUS},   {88, SDLK_KP_ENTER},
+    {89, SDLK_KP1},          {90, SDLK_KP2},       {91, SDLK_KP3},       {92, SDLK_KP4},
+    {93, SDLK_KP5},          {94, SDLK_KP6},       {95, SDLK_KP7},       {96, SDLK_KP8},
+    {97, SDLK_KP9},          {98, SDLK_KP0},       {99, SDLK_KP_PERIOD}, {103, SDLK_KP_EQUALS},
+    {224, SDLK_LCTRL},       {225, SDLK_LSHIFT},   {226, SDLK_LALT},     {227, SDLK_LSUPER},
+    {228, SDLK_RCTRL},       {229, SDLK_RSHIFT},   {230, SDLK_RALT},     {231, SDLK_RSUPER},
 };
 
 SDLKey keyOf(int scancode)
@@ -324,7 +325,7 @@ void layer12_FreeSurface(SDL_Surface* s)
 }
 
 SDL_Surface* layer12_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g,
-                                    Uint32 b, Uint32 a)
+                                      Uint32 b, Uint32 a)
 {
     (void)flags;
     return wrap(bridgeCreate(w, h, depth, r, g, b, a));
@@ -382,7 +383,7 @@ void layer12_GetRGB(Uint32 pixel, const SDL_PixelFormat* const fmt, Uint8* r, Ui
 }
 
 void layer12_GetRGBA(Uint32 pixel, const SDL_PixelFormat* const fmt, Uint8* r, Uint8* g, Uint8* b,
-                   Uint8* a)
+                     Uint8* a)
 {
     bridgeGetRGBA(ofFormat(const_cast<SDL_PixelFormat*>(fmt))->real, pixel, r, g, b, a);
 }

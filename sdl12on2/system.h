@@ -14,8 +14,8 @@ extern "C" {
 // What the platform gives.
 uint32_t sysTicks();
 void sysDelay(uint32_t ms);
-void sysWaitFrame();        // when the program's loop flips without waiting
-void sysPresented();        // after each frame shown
+void sysWaitFrame(); // when the program's loop flips without waiting
+void sysPresented(); // after each frame shown
 void sysTitle(const char* title);
 int sysScale(int w, int h); // the window's whole-number scale for a w x h screen
 // The keys the platform's own controls hold besides the keyboard (on the

@@ -8,15 +8,15 @@
 
 // Results of Ball::move.
 enum {
-    BALL_WALL = -1,      // bounced off the top or bottom wall
-    BALL_NOTHING = 0,    // held, or moved without touching a wall
-    BALL_OUT_RIGHT = 1,  // left the court on the right: the left side scores
-    BALL_OUT_LEFT = 2    // left the court on the left: the right side scores
+    BALL_WALL = -1,     // bounced off the top or bottom wall
+    BALL_NOTHING = 0,   // held, or moved without touching a wall
+    BALL_OUT_RIGHT = 1, // left the court on the right: the left side scores
+    BALL_OUT_LEFT = 2   // left the court on the left: the right side scores
 };
 
 class Ball {
 public:
-    SDL_Rect clip{};  // the chosen ball style's region in the sprite sheet
+    SDL_Rect clip{}; // the chosen ball style's region in the sprite sheet
     // On-screen place and size. It is the blit's destination too, and the blit
     // writes the clipped rectangle back; move() continues from that.
     SDL_Rect pos{};

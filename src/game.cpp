@@ -398,8 +398,7 @@ void drawFaceoff()
     // a game played normally) and in the frame in which a side has won, so
     // "MATCH!" flashes for one frame only.
     int paused = TrovBall.isPaused();
-    if (paused < 4 && Players[0].getScore() < winningScore &&
-        Players[1].getScore() < winningScore)
+    if (paused < 4 && Players[0].getScore() < winningScore && Players[1].getScore() < winningScore)
         src = wideFaceoff;
     else
         src = narrowFaceoff;

@@ -15,12 +15,12 @@
 extern Player Players[2];
 extern Ball TrovBall;
 
-extern SDL_Surface* screen;     // the 320x240 display; SDL_Quit frees it
+extern SDL_Surface* screen; // the 320x240 display; SDL_Quit frees it
 // The score font at 15 points, opened once by initGame and used by every
 // game. Nothing calls TTF_CloseFont on it: it lives until TTF_Quit, in
 // quitGame, ends the font library at shutdown.
 extern TTF_Font* font;
-extern SDL_Color txtClr;        // score colour: black, never changed
+extern SDL_Color txtClr;          // score colour: black, never changed
 extern SDL_Surface* scoreText[2]; // last rendered scores, left and right; each null or live
 
 // Scratch rectangles of the background, label, score, game-over and menu
@@ -39,9 +39,9 @@ inline constexpr int quitMenuDone = 1;   // the menu: an entry was chosen
 inline constexpr int quitLeftWon = 1;    // a game: the left side has won
 inline constexpr int quitRightWon = 2;   // a game: the right side has won
 inline constexpr int quitAbandoned = -1; // a game: left with Escape
-extern int numPlayers; // 0 quit, 1 against the computer, 2 two players
-extern int ballType;   // ball style 0 to 3
-extern float timeScaler; // the last frame's length in units of 60 ms
+extern int numPlayers;                   // 0 quit, 1 against the computer, 2 two players
+extern int ballType;                     // ball style 0 to 3
+extern float timeScaler;                 // the last frame's length in units of 60 ms
 
 // Opens SDL (audio and video), the mixer, the display and the font.
 // 0 when all is open; 1 after printing the failing step's line.

@@ -45,8 +45,7 @@ void switchOption(int option)
     const int w = menuOpts->w;
     const int h = menuOpts->h;
     const int table[6][3] = {
-        {0, 0, 16}, {0, 33, 16}, {0, 66, h - 66},
-        {63, 78, 16}, {63, 111, 16}, {63, 144, h - 66},
+        {0, 0, 16}, {0, 33, 16}, {0, 66, h - 66}, {63, 78, 16}, {63, 111, 16}, {63, 144, h - 66},
     };
 
     // dest still holds what the previous blit through it really drew (the
@@ -59,10 +58,10 @@ void switchOption(int option)
     // rows wraps the last strip's height, and the blit clips it.
     const int* from = table[option];
     const int* to = table[option + 3];
-    src = {static_cast<Sint16>(from[0]), static_cast<Sint16>(from[1]),
-           static_cast<Uint16>(w), static_cast<Uint16>(from[2])};
-    dest = {static_cast<Sint16>(to[0]), static_cast<Sint16>(to[1]),
-            static_cast<Uint16>(w), static_cast<Uint16>(to[2])};
+    src = {static_cast<Sint16>(from[0]), static_cast<Sint16>(from[1]), static_cast<Uint16>(w),
+           static_cast<Uint16>(from[2])};
+    dest = {static_cast<Sint16>(to[0]), static_cast<Sint16>(to[1]), static_cast<Uint16>(w),
+            static_cast<Uint16>(to[2])};
     SDL_UpperBlit(menuOpts, &src, screen, &dest);
 }
 

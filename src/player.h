@@ -8,9 +8,9 @@
 
 class Player {
 public:
-    SDL_Rect clip{};   // the paddle's region in the sprite sheet
-    SDL_Rect core{};   // inner region of the sprite; only its y is used, by the limits
-    SDL_Rect pos{};    // on-screen place and size; also the blit's destination
+    SDL_Rect clip{};    // the paddle's region in the sprite sheet
+    SDL_Rect core{};    // inner region of the sprite; only its y is used, by the limits
+    SDL_Rect pos{};     // on-screen place and size; also the blit's destination
     double speed = 0.0; // pixels per time unit, + is down
     double score = 0.0; // points won; always a whole number
 

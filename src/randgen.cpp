@@ -7,7 +7,7 @@
 namespace {
 // Often negative: the remainder below keeps the sign of the product.
 std::int32_t seed = 0;
-}
+} // namespace
 
 void initRandom()
 {

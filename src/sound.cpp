@@ -23,8 +23,8 @@ void closeAudioAtExit()
 
 int initSound()
 {
-    std::printf("Compiled with SDL_mixer version: %d.%d.%d\n", MIX_MAJOR_VERSION,
-                MIX_MINOR_VERSION, MIX_PATCHLEVEL);
+    std::printf("Compiled with SDL_mixer version: %d.%d.%d\n", MIX_MAJOR_VERSION, MIX_MINOR_VERSION,
+                MIX_PATCHLEVEL);
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096) == -1) {
         std::printf("Mix_OpenAudio error: %s\n", SDL_GetError());
         return 1;

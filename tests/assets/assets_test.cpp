@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The committed assets: the generator reproduces their content, and each
 // holds what the game and the menu take from it, at the places they take it.
-#include "art.h"  // pal::menuEntry, the colour the menu draws its entries in
+#include "art.h" // pal::menuEntry, the colour the menu draws its entries in
 #include "content.h"
-#include "pixelfont.h"  // the generator's lettering, to find the menu's key hints
+#include "pixelfont.h" // the generator's lettering, to find the menu's key hints
 #include "files.h"
 #include "mixer_settings.h"
 #include "picture.h"
@@ -56,12 +56,13 @@ struct Region {
     int x, y, w, h;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Regeneration, GeneratorReproducesTheContentOfEveryCommittedFile)
 {
     const fs::path out = makeTempDir();
-    const std::string cmd = std::string("'") + ASSETGEN_PATH + "' '" + out.string() + "' >/dev/null";
+    const std::string cmd =
+        std::string("'") + ASSETGEN_PATH + "' '" + out.string() + "' >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << " failed";
     for (const char* f : generatedFiles) {
         ASSERT_TRUE(fs::exists(out / f)) << f << ": the generator did not write it";
@@ -70,12 +71,14 @@ TEST(Regeneration, GeneratorReproducesTheContentOfEveryCommittedFile)
         std::string lines;
         for (const std::string& d : diffs)
             lines += "\n  " + d;
-        EXPECT_TRUE(diffs.empty()) << "the generator's output differs from the committed file:" << lines
-                                   << "\nregenerate with build/tools/assetgen/assetgen . and commit";
+        EXPECT_TRUE(diffs.empty())
+            << "the generator's output differs from the committed file:" << lines
+            << "\nregenerate with build/tools/assetgen/assetgen . and commit";
         if (diffs.empty() && readFile(out / f) != readFile(fs::path(root) / f))
-            std::printf("note: %s: the generator wrote other bytes than the committed file, with the same "
-                        "content (another libpng or zlib?)\n",
-                        f);
+            std::printf(
+                "note: %s: the generator wrote other bytes than the committed file, with the same "
+                "content (another libpng or zlib?)\n",
+                f);
     }
 }
 
@@ -96,7 +99,8 @@ TEST(Court, IsAnOpaquePalettedPictureOfAtMost256Colours)
     ASSERT_TRUE(error.empty()) << error;
     EXPECT_EQ(png.colourType, 3) << "colour type (3 is paletted)";
     EXPECT_EQ(png.bitDepth, 8) << "bits per palette index";
-    EXPECT_FALSE(png.hasTransparency) << "a transparency chunk: SDL_image would key out a colour or expand it to RGBA";
+    EXPECT_FALSE(png.hasTransparency)
+        << "a transparency chunk: SDL_image would key out a colour or expand it to RGBA";
     EXPECT_GE(png.palette.size(), 2u) << "palette entries";
 
     SDL_Surface* s = IMG_Load((root + "/img/game.png").c_str());
@@ -139,7 +143,8 @@ TEST(Court, HasACentreLine)
         if (luma(court.at(159, y)) > luma(court.at(150, y)) + 20 &&
             luma(court.at(160, y)) > luma(court.at(169, y)) + 20)
             ++marked;
-    EXPECT_GT(marked, 60) << "rows of 20 to 225 where columns 159 and 160 are lighter than the court beside them";
+    EXPECT_GT(marked, 60)
+        << "rows of 20 to 225 where columns 159 and 160 are lighter than the court beside them";
 }
 
 TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
@@ -149,8 +154,10 @@ TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
     // Room for two digits on each side.
     for (int y = 0; y <= 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            ASSERT_GT(luma(court.at(112 + x, y)), 170) << 112 + x << "," << y << " is " << court.at(112 + x, y);
-            ASSERT_GT(luma(court.at(208 - x, y)), 170) << 208 - x << "," << y << " is " << court.at(208 - x, y);
+            ASSERT_GT(luma(court.at(112 + x, y)), 170)
+                << 112 + x << "," << y << " is " << court.at(112 + x, y);
+            ASSERT_GT(luma(court.at(208 - x, y)), 170)
+                << 208 - x << "," << y << " is " << court.at(208 - x, y);
         }
 
     // Each digit as the score display draws it: black, the left score from
@@ -170,7 +177,8 @@ TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
                 const int ly = y - 1, rx = 208 - s->w + x;
                 if (ly >= 0) {
                     EXPECT_GT(luma(court.at(112 + x, ly)), 170)
-                        << "left " << d << ": " << 112 + x << "," << ly << " is " << court.at(112 + x, ly);
+                        << "left " << d << ": " << 112 + x << "," << ly << " is "
+                        << court.at(112 + x, ly);
                 }
                 EXPECT_GT(luma(court.at(rx, y)), 170)
                     << "right " << d << ": " << rx << "," << y << " is " << court.at(rx, y);
@@ -212,9 +220,11 @@ TEST(Font, DrawsEveryDigitAtFifteenPoints)
 TEST(Font, ShipsWithItsLicence)
 {
     const std::string licence = readFile(fs::path(root) / "img/LICENSE.font");
-    EXPECT_NE(licence.find("VileR"), std::string::npos) << "img/LICENSE.font never names VileR:\n" << licence;
+    EXPECT_NE(licence.find("VileR"), std::string::npos) << "img/LICENSE.font never names VileR:\n"
+                                                        << licence;
     EXPECT_NE(licence.find("Attribution-ShareAlike 4.0 International"), std::string::npos)
-        << "img/LICENSE.font never names its licence:\n" << licence;
+        << "img/LICENSE.font never names its licence:\n"
+        << licence;
 }
 
 class Menu : public ::testing::Test {
@@ -240,7 +250,8 @@ protected:
 
 TEST_F(Menu, EntriesLieExactlyUnderTheirHighlightStrips)
 {
-    const Rgba entry{static_cast<Uint8>(pal::menuEntry >> 16), static_cast<Uint8>((pal::menuEntry >> 8) & 0xff),
+    const Rgba entry{static_cast<Uint8>(pal::menuEntry >> 16),
+                     static_cast<Uint8>((pal::menuEntry >> 8) & 0xff),
                      static_cast<Uint8>(pal::menuEntry & 0xff), 255};
     int inside[3] = {0, 0, 0};
     for (int y = 0; y < bg.h; ++y)
@@ -249,15 +260,18 @@ TEST_F(Menu, EntriesLieExactlyUnderTheirHighlightStrips)
                 continue;
             int which = -1;
             for (int i = 0; i < 3; ++i)
-                if (x >= dst[i].x && x < dst[i].x + dst[i].w && y >= dst[i].y && y < dst[i].y + dst[i].h)
+                if (x >= dst[i].x && x < dst[i].x + dst[i].w && y >= dst[i].y &&
+                    y < dst[i].y + dst[i].h)
                     which = i;
             ASSERT_NE(which, -1) << "entry text outside every strip at " << x << "," << y;
             ++inside[which];
             // The highlight covers the plain entry completely.
-            const Rgba hl = opts.at(src[which].x + x - dst[which].x, src[which].y + y - dst[which].y);
-            EXPECT_EQ(static_cast<int>(hl.a), 255) << "the highlight over " << x << "," << y << " is " << hl;
-            EXPECT_GT(distance(hl, entry), 30) << "the highlight over " << x << "," << y << " is " << hl
-                                               << ", the entry " << entry;
+            const Rgba hl =
+                opts.at(src[which].x + x - dst[which].x, src[which].y + y - dst[which].y);
+            EXPECT_EQ(static_cast<int>(hl.a), 255)
+                << "the highlight over " << x << "," << y << " is " << hl;
+            EXPECT_GT(distance(hl, entry), 30) << "the highlight over " << x << "," << y << " is "
+                                               << hl << ", the entry " << entry;
         }
     for (int i = 0; i < 3; ++i)
         EXPECT_GT(inside[i], 50) << "entry " << i << " has no text";
@@ -281,8 +295,8 @@ TEST_F(Menu, EachStripVisiblyChangesItsEntry)
 // Where `word`, in the generator's small lettering, shows in the colour
 // `fill` with its top left in the area [x0, x1) x [y0, y1) of `bg`, glyph
 // and all: {x, y}, or {-1, -1}.
-std::pair<int, int> findLettering(const Picture& bg, const std::string& word, unsigned fill,
-                                  int x0, int y0, int x1, int y1)
+std::pair<int, int> findLettering(const Picture& bg, const std::string& word, unsigned fill, int x0,
+                                  int y0, int x1, int y1)
 {
     const std::vector<std::vector<bool>> mask = textMask(word);
     const int w = textWidth(word);
@@ -342,7 +356,7 @@ TEST_F(Menu, ShowsBothSidesKeysInItsFreeArea)
 
 struct WavInfo {
     int format = 0, channels = 0, rate = 0, bits = 0;
-    std::vector<int16_t> samples;  // the first channel
+    std::vector<int16_t> samples; // the first channel
 };
 
 WavInfo readWav(const std::string& rel)
@@ -413,12 +427,15 @@ TEST(Icons, AreRoundedSquaresOfTheirSize)
 {
     for (int size : {48, 128, 192, 512}) {
         SCOPED_TRACE(size);
-        const std::string rel = "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/quorvel.png";
+        const std::string rel = "icons/hicolor/" + std::to_string(size) + "x" +
+                                std::to_string(size) + "/apps/quorvel.png";
         Picture icon = load(rel);
         ASSERT_EQ(icon.w, size) << rel << ": its width";
         ASSERT_EQ(icon.h, size) << rel << ": its height";
         EXPECT_EQ(alphaDifference(icon, sdlRect(0, 0, 1, 1), 0), "") << "the top left corner";
-        EXPECT_EQ(alphaDifference(icon, sdlRect(size - 1, size - 1, 1, 1), 0), "") << "the bottom right corner";
-        EXPECT_EQ(alphaDifference(icon, sdlRect(size / 2, size / 2, 1, 1), 255), "") << "the middle";
+        EXPECT_EQ(alphaDifference(icon, sdlRect(size - 1, size - 1, 1, 1), 0), "")
+            << "the bottom right corner";
+        EXPECT_EQ(alphaDifference(icon, sdlRect(size / 2, size / 2, 1, 1), 255), "")
+            << "the middle";
     }
 }

@@ -67,8 +67,8 @@ bool readPng(PngReader& r, PngContent& out)
         if (out.hasTransparency)
             png_get_tRNS(r.png, r.info, &trans, &transCount, nullptr);
         for (int i = 0; i < entries; ++i)
-            out.palette.push_back(Rgba16{plte[i].red, plte[i].green, plte[i].blue,
-                                         i < transCount ? trans[i] : 255u});
+            out.palette.push_back(
+                Rgba16{plte[i].red, plte[i].green, plte[i].blue, i < transCount ? trans[i] : 255u});
     }
 
     // Every format expanded to RGBA of its own depth (8 or 16 bits).
@@ -104,36 +104,44 @@ bool readPng(PngReader& r, PngContent& out)
 std::string typeText(int type)
 {
     switch (type) {
-    case PNG_COLOR_TYPE_GRAY: return "grey";
-    case PNG_COLOR_TYPE_RGB: return "RGB";
-    case PNG_COLOR_TYPE_PALETTE: return "paletted";
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return "grey+alpha";
-    case PNG_COLOR_TYPE_RGBA: return "RGBA";
-    default: return "type " + std::to_string(type);
+    case PNG_COLOR_TYPE_GRAY:
+        return "grey";
+    case PNG_COLOR_TYPE_RGB:
+        return "RGB";
+    case PNG_COLOR_TYPE_PALETTE:
+        return "paletted";
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return "grey+alpha";
+    case PNG_COLOR_TYPE_RGBA:
+        return "RGBA";
+    default:
+        return "type " + std::to_string(type);
     }
 }
 
-std::vector<std::string> pngDifferences(const std::string& name, const PngContent& f, const PngContent& c)
+std::vector<std::string> pngDifferences(const std::string& name, const PngContent& f,
+                                        const PngContent& c)
 {
     std::vector<std::string> out;
     const std::string vs = " in the fresh file, ";
     const std::string end = " in the committed one";
     if (f.width != c.width || f.height != c.height) {
-        out.push_back(name + ": size " + std::to_string(f.width) + "x" + std::to_string(f.height) + vs +
-                      std::to_string(c.width) + "x" + std::to_string(c.height) + end);
-        return out;  // pixels cannot be paired up
+        out.push_back(name + ": size " + std::to_string(f.width) + "x" + std::to_string(f.height) +
+                      vs + std::to_string(c.width) + "x" + std::to_string(c.height) + end);
+        return out; // pixels cannot be paired up
     }
     if (f.colourType != c.colourType || f.bitDepth != c.bitDepth)
-        out.push_back(name + ": " + std::to_string(f.bitDepth) + "-bit " + typeText(f.colourType) + vs +
-                      std::to_string(c.bitDepth) + "-bit " + typeText(c.colourType) + end);
+        out.push_back(name + ": " + std::to_string(f.bitDepth) + "-bit " + typeText(f.colourType) +
+                      vs + std::to_string(c.bitDepth) + "-bit " + typeText(c.colourType) + end);
     if (f.hasTransparency != c.hasTransparency)
-        out.push_back(name + ": transparency chunk " + (f.hasTransparency ? "present" : "absent") + vs +
-                      (c.hasTransparency ? "present" : "absent") + end);
+        out.push_back(name + ": transparency chunk " + (f.hasTransparency ? "present" : "absent") +
+                      vs + (c.hasTransparency ? "present" : "absent") + end);
     for (size_t i = 0; i < f.pixels.size(); ++i)
         if (f.pixels[i] != c.pixels[i]) {
             const int x = static_cast<int>(i % f.width), y = static_cast<int>(i / f.width);
-            out.push_back(name + ": first differing pixel " + std::to_string(x) + "," + std::to_string(y) +
-                          " is " + colourText(f.pixels[i]) + vs + colourText(c.pixels[i]) + end);
+            out.push_back(name + ": first differing pixel " + std::to_string(x) + "," +
+                          std::to_string(y) + " is " + colourText(f.pixels[i]) + vs +
+                          colourText(c.pixels[i]) + end);
             break;
         }
     if (f.palette.size() != c.palette.size())
@@ -141,14 +149,15 @@ std::vector<std::string> pngDifferences(const std::string& name, const PngConten
                       std::to_string(c.palette.size()) + end);
     for (size_t i = 0; i < f.palette.size() && i < c.palette.size(); ++i)
         if (f.palette[i] != c.palette[i]) {
-            out.push_back(name + ": palette entry " + std::to_string(i) + " is " + colourText(f.palette[i]) +
-                          vs + colourText(c.palette[i]) + end);
+            out.push_back(name + ": palette entry " + std::to_string(i) + " is " +
+                          colourText(f.palette[i]) + vs + colourText(c.palette[i]) + end);
             break;
         }
     return out;
 }
 
-std::vector<std::string> wavDifferences(const std::string& name, const WavContent& f, const WavContent& c)
+std::vector<std::string> wavDifferences(const std::string& name, const WavContent& f,
+                                        const WavContent& c)
 {
     std::vector<std::string> out;
     auto header = [](const WavContent& w) {
@@ -156,22 +165,25 @@ std::vector<std::string> wavDifferences(const std::string& name, const WavConten
                std::to_string(w.channels) + " channel(s), " + std::to_string(w.bits) + " bits";
     };
     if (header(f) != header(c))
-        out.push_back(name + ": " + header(f) + " in the fresh file, " + header(c) + " in the committed one");
+        out.push_back(name + ": " + header(f) + " in the fresh file, " + header(c) +
+                      " in the committed one");
     const int channels = f.channels > 0 ? f.channels : 1;
     for (size_t i = 0; i < f.samples.size() && i < c.samples.size(); ++i)
         if (f.samples[i] != c.samples[i]) {
-            out.push_back(name + ": first differing sample " + std::to_string(i / channels) + " (channel " +
-                          std::to_string(i % channels) + ") is " + std::to_string(f.samples[i]) +
-                          " in the fresh file, " + std::to_string(c.samples[i]) + " in the committed one");
+            out.push_back(name + ": first differing sample " + std::to_string(i / channels) +
+                          " (channel " + std::to_string(i % channels) + ") is " +
+                          std::to_string(f.samples[i]) + " in the fresh file, " +
+                          std::to_string(c.samples[i]) + " in the committed one");
             break;
         }
     if (f.samples.size() != c.samples.size())
-        out.push_back(name + ": " + std::to_string(f.samples.size()) + " samples in the fresh file, " +
-                      std::to_string(c.samples.size()) + " in the committed one");
+        out.push_back(name + ": " + std::to_string(f.samples.size()) +
+                      " samples in the fresh file, " + std::to_string(c.samples.size()) +
+                      " in the committed one");
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string colourText(const Rgba16& c)
 {
@@ -254,7 +266,7 @@ WavContent decodeWav(const fs::path& path, std::string& error)
                     v |= static_cast<uint32_t>(u8(i + b)) << (8 * b);
                 int64_t s = v;
                 if (bytes == 1)
-                    s -= 128;  // 8-bit WAV samples are unsigned
+                    s -= 128; // 8-bit WAV samples are unsigned
                 else if (v >> (8 * bytes - 1))
                     s -= int64_t{1} << (8 * bytes);
                 w.samples.push_back(static_cast<int32_t>(s));

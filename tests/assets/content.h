@@ -20,16 +20,16 @@ struct Rgba16 {
 
 struct PngContent {
     int width = 0, height = 0;
-    int colourType = -1;  // as in the header: 0 grey, 2 RGB, 3 paletted, 4 grey+alpha, 6 RGBA
+    int colourType = -1; // as in the header: 0 grey, 2 RGB, 3 paletted, 4 grey+alpha, 6 RGBA
     int bitDepth = 0;
-    bool hasTransparency = false;  // a tRNS chunk
-    std::vector<Rgba16> palette;   // PLTE entries, with their tRNS alpha (opaque where none)
-    std::vector<Rgba16> pixels;    // row by row, expanded to RGBA
+    bool hasTransparency = false; // a tRNS chunk
+    std::vector<Rgba16> palette;  // PLTE entries, with their tRNS alpha (opaque where none)
+    std::vector<Rgba16> pixels;   // row by row, expanded to RGBA
 };
 
 struct WavContent {
     int format = 0, channels = 0, rate = 0, bits = 0;
-    std::vector<int32_t> samples;  // interleaved, as signed values
+    std::vector<int32_t> samples; // interleaved, as signed values
 };
 
 // Reads a file; on failure `error` says why and the result is empty.

@@ -40,7 +40,8 @@ uint32_t be32(const std::string& d, size_t at)
 {
     return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24 |
            static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 8 | static_cast<uint8_t>(d[at + 3]);
+           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 8 |
+           static_cast<uint8_t>(d[at + 3]);
 }
 
 void putBe32(std::string& d, uint32_t v)
@@ -83,8 +84,8 @@ std::string recompressed(const std::string& png, int level)
 
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-              static_cast<uLong>(raw.size()), level);
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+              reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), level);
     packed.resize(size);
 
     std::string chunk = "IDAT" + packed;
@@ -101,7 +102,7 @@ const unsigned fixtureColours[3] = {0x204060, 0xe0c080, 0x33c8f5};
 
 int fixtureColour(int x, int y)
 {
-    return (x + 2 * y) % 3;  // (3, 2) has colour 1; colours first appear in the order 0, 1, 2
+    return (x + 2 * y) % 3; // (3, 2) has colour 1; colours first appear in the order 0, 1, 2
 }
 
 // With `translucent`, the first column is half transparent.
@@ -110,7 +111,8 @@ Canvas fixturePicture(bool translucent)
     Canvas c(5, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x)
-            c.at(x, y) = rgb(fixtureColours[fixtureColour(x, y)], translucent && x == 0 ? 0.5 : 1.0);
+            c.at(x, y) =
+                rgb(fixtureColours[fixtureColour(x, y)], translucent && x == 0 ? 0.5 : 1.0);
     return c;
 }
 
@@ -119,12 +121,13 @@ protected:
     fs::path dir = makeTempDir();
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ContentComparison, OtherBytesWithTheSameContentAreNoDifference)
 {
     // The committed pictures in each of their formats, deflated another way.
-    for (const char* rel : {"img/game.png", "img/game-sprites.png", "img/menu.png", "img/menu-opts.png"}) {
+    for (const char* rel :
+         {"img/game.png", "img/game-sprites.png", "img/menu.png", "img/menu-opts.png"}) {
         SCOPED_TRACE(rel);
         const std::string committed = readFile(fs::path(root) / rel);
         const std::string other = recompressed(committed, 1);
@@ -140,15 +143,18 @@ TEST_F(ContentComparison, AOnePixelChangeNamesTheFileThePixelAndBothColours)
     struct Case {
         const char* format;
         bool paletted, alpha;
-        Color changeTo;  // the new colour of (3, 2), already in the picture
+        Color changeTo; // the new colour of (3, 2), already in the picture
         const char* line;
     } cases[] = {
         {"paletted", true, false, rgb(fixtureColours[0]),
-         "x.png: first differing pixel 3,2 is #204060ff in the fresh file, #e0c080ff in the committed one"},
+         "x.png: first differing pixel 3,2 is #204060ff in the fresh file, #e0c080ff in the "
+         "committed one"},
         {"RGB", false, false, rgb(0x204061),
-         "x.png: first differing pixel 3,2 is #204061ff in the fresh file, #e0c080ff in the committed one"},
+         "x.png: first differing pixel 3,2 is #204061ff in the fresh file, #e0c080ff in the "
+         "committed one"},
         {"RGBA, alpha only", false, true, rgb(fixtureColours[1], 0.8),
-         "x.png: first differing pixel 3,2 is #e0c080cc in the fresh file, #e0c080ff in the committed one"},
+         "x.png: first differing pixel 3,2 is #e0c080cc in the fresh file, #e0c080ff in the "
+         "committed one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
@@ -156,10 +162,13 @@ TEST_F(ContentComparison, AOnePixelChangeNamesTheFileThePixelAndBothColours)
         Canvas after = before;
         after.at(3, 2) = c.changeTo;
         auto write = [&](const Canvas& pic, const fs::path& p) {
-            return c.paletted ? writePalettedPng(pic, p.string()) : writePng(pic, p.string(), c.alpha);
+            return c.paletted ? writePalettedPng(pic, p.string())
+                              : writePng(pic, p.string(), c.alpha);
         };
-        ASSERT_TRUE(write(before, dir / "committed.png")) << "the writer failed on " << dir / "committed.png";
-        ASSERT_TRUE(write(after, dir / "fresh.png")) << "the writer failed on " << dir / "fresh.png";
+        ASSERT_TRUE(write(before, dir / "committed.png"))
+            << "the writer failed on " << dir / "committed.png";
+        ASSERT_TRUE(write(after, dir / "fresh.png"))
+            << "the writer failed on " << dir / "fresh.png";
         const auto diffs = contentDifferences("x.png", dir / "fresh.png", dir / "committed.png");
         ASSERT_EQ(diffs.size(), 1u) << "expected only the pixel:" << joined(diffs);
         EXPECT_EQ(diffs[0], c.line) << "what the comparison says of the changed pixel";
@@ -169,10 +178,11 @@ TEST_F(ContentComparison, AOnePixelChangeNamesTheFileThePixelAndBothColours)
 TEST_F(ContentComparison, FormatSizeAndPaletteDifferencesAreNamed)
 {
     const Canvas pic = fixturePicture(false);
-    ASSERT_TRUE(writePalettedPng(pic, (dir / "paletted.png").string())) << "the paletted writer failed";
+    ASSERT_TRUE(writePalettedPng(pic, (dir / "paletted.png").string()))
+        << "the paletted writer failed";
     ASSERT_TRUE(writePng(pic, (dir / "rgb.png").string(), false)) << "the RGB writer failed";
     ASSERT_TRUE(writePng(pic, (dir / "rgba.png").string(), true)) << "the RGBA writer failed";
-    Canvas recoloured = pic;  // one palette colour changed everywhere it is used
+    Canvas recoloured = pic; // one palette colour changed everywhere it is used
     for (int y = 0; y < pic.h; ++y)
         for (int x = 0; x < pic.w; ++x)
             if (fixtureColour(x, y) == 2)
@@ -193,14 +203,16 @@ TEST_F(ContentComparison, FormatSizeAndPaletteDifferencesAreNamed)
          {"x.png: 8-bit RGBA in the fresh file, 8-bit paletted in the committed one",
           "x.png: 0 palette entries in the fresh file, 3 in the committed one"}},
         {"recoloured.png",
-         {"x.png: first differing pixel 2,0 is #33c8f6ff in the fresh file, #33c8f5ff in the committed one",
+         {"x.png: first differing pixel 2,0 is #33c8f6ff in the fresh file, #33c8f5ff in the "
+          "committed one",
           "x.png: palette entry 2 is #33c8f6ff in the fresh file, #33c8f5ff in the committed one"}},
         {"smaller.png", {"x.png: size 5x3 in the fresh file, 5x4 in the committed one"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fresh);
         EXPECT_EQ(contentDifferences("x.png", dir / c.fresh, dir / "paletted.png"), c.lines)
-            << "reported:" << joined(contentDifferences("x.png", dir / c.fresh, dir / "paletted.png"));
+            << "reported:"
+            << joined(contentDifferences("x.png", dir / c.fresh, dir / "paletted.png"));
     }
 }
 
@@ -217,7 +229,8 @@ TEST_F(ContentComparison, AOneSampleChangeNamesTheFileTheSampleAndBothValues)
     ASSERT_TRUE(writeWav(shorter, (dir / "shorter.wav").string())) << "the WAV writer failed";
     // The same samples said to be at 22050 Hz: only the header changes.
     std::string slow = readFile(dir / "committed.wav");
-    ASSERT_EQ(slow.substr(24, 4), std::string("\x44\xac\x00\x00", 4)) << "44100 Hz where the fixture expects it";
+    ASSERT_EQ(slow.substr(24, 4), std::string("\x44\xac\x00\x00", 4))
+        << "44100 Hz where the fixture expects it";
     slow.replace(24, 4, std::string("\x22\x56\x00\x00", 4));
     writeBytes(dir / "slow.wav", slow);
 
@@ -226,7 +239,8 @@ TEST_F(ContentComparison, AOneSampleChangeNamesTheFileTheSampleAndBothValues)
         std::vector<std::string> lines;
     } cases[] = {
         {"fresh.wav",
-         {"s.wav: first differing sample 17 (channel 0) is -1 in the fresh file, -3900 in the committed one"}},
+         {"s.wav: first differing sample 17 (channel 0) is -1 in the fresh file, -3900 in the "
+          "committed one"}},
         {"shorter.wav", {"s.wav: 63 samples in the fresh file, 64 in the committed one"}},
         {"slow.wav",
          {"s.wav: format 1, 22050 Hz, 1 channel(s), 16 bits in the fresh file, format 1, 44100 Hz, "
@@ -246,10 +260,12 @@ TEST_F(ContentComparison, OtherFilesCompareByteForByte)
     writeBytes(dir / "a.txt", "same text\n");
     writeBytes(dir / "b.txt", "same text\n");
     writeBytes(dir / "c.txt", "same test\n");
-    EXPECT_TRUE(contentDifferences("t.txt", dir / "a.txt", dir / "b.txt").empty()) << "equal files differ";
+    EXPECT_TRUE(contentDifferences("t.txt", dir / "a.txt", dir / "b.txt").empty())
+        << "equal files differ";
     EXPECT_EQ(contentDifferences("t.txt", dir / "c.txt", dir / "a.txt"),
-              std::vector<std::string>{"t.txt, the fresh file against the committed one: first difference "
-                                       "at byte 7: 0x73 against 0x78; 10 bytes against 10"})
+              std::vector<std::string>{
+                  "t.txt, the fresh file against the committed one: first difference "
+                  "at byte 7: 0x73 against 0x78; 10 bytes against 10"})
         << "what the comparison says of \"same test\" against \"same text\"";
 }
 
@@ -259,7 +275,8 @@ TEST_F(ContentComparison, ThePalettedWriterRefusesWhatItCannotStoreExactly)
 {
     Canvas many(257, 1);
     for (int x = 0; x < 257; ++x)
-        many.at(x, 0) = rgb(0x010000u * static_cast<unsigned>(x / 2) + static_cast<unsigned>(x % 2));
+        many.at(x, 0) =
+            rgb(0x010000u * static_cast<unsigned>(x / 2) + static_cast<unsigned>(x % 2));
     Canvas full = many.crop(0, 0, 256, 1);
     Canvas translucent = fixturePicture(true);
     EXPECT_TRUE(writePalettedPng(full, (dir / "full.png").string())) << "256 colours refused";
@@ -274,7 +291,7 @@ TEST_F(ContentComparison, ThePalettedWriterRefusesWhatItCannotStoreExactly)
     EXPECT_EQ(png.palette.size(), 256u) << "palette entries";
     for (int x = 0; x < 256; ++x) {
         const Rgba16 want{static_cast<unsigned>(x / 2), 0, static_cast<unsigned>(x % 2), 255};
-        ASSERT_EQ(png.pixels[x], want) << "pixel " << x << " is " << colourText(png.pixels[x]) << ", not "
-                                       << colourText(want);
+        ASSERT_EQ(png.pixels[x], want)
+            << "pixel " << x << " is " << colourText(png.pixels[x]) << ", not " << colourText(want);
     }
 }

@@ -16,7 +16,7 @@
 
 struct Picture {
     std::shared_ptr<SDL_Surface> surface;
-    int w = 0, h = 0;  // 0 while the picture did not load
+    int w = 0, h = 0; // 0 while the picture did not load
     SDL_Surface* get() const { return surface.get(); }
     Rgba at(int x, int y) const { return rgbaAt(surface.get(), x, y); }
 };
@@ -46,7 +46,7 @@ inline SDL_Rect sdlRect(int x, int y, int w, int h)
 
 // The smallest box around the pixels added to it, corners inclusive.
 struct Box {
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // empty while x1 < x0
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1; // empty while x1 < x0
     void add(int x, int y)
     {
         x0 = std::min(x0, x);

@@ -35,14 +35,10 @@ SheetRegion ballStyle(int n)
 std::vector<Named> pictures()
 {
     std::vector<Named> all = {
-        {"left paddle", leftPaddleClip},
-        {"right paddle", rightPaddleClip},
-        {"wide faceoff label", wideFaceoffLabel},
-        {"narrow faceoff label", narrowFaceoffLabel},
-        {"game-over tile", gameOverTile},
-        {"game-over banner", gameOverBanner},
-        {"left winner banner", leftWinnerBanner},
-        {"right winner banner", rightWinnerBanner},
+        {"left paddle", leftPaddleClip},          {"right paddle", rightPaddleClip},
+        {"wide faceoff label", wideFaceoffLabel}, {"narrow faceoff label", narrowFaceoffLabel},
+        {"game-over tile", gameOverTile},         {"game-over banner", gameOverBanner},
+        {"left winner banner", leftWinnerBanner}, {"right winner banner", rightWinnerBanner},
     };
     for (int n = 0; n < ballStyles; ++n)
         all.push_back({"ball style " + std::to_string(n), ballStyle(n)});
@@ -87,8 +83,9 @@ TEST(SpriteLayout, EveryPictureFillsItsRegionExactly)
             for (int x = std::max(0, p.r.x - 1); x < std::min(sheet.w, p.r.x + p.r.w + 1); ++x)
                 if (sheet.at(x, y).a > 0)
                     visible.add(x, y);
-        EXPECT_EQ(str({visible.x0, visible.y0, visible.x1 - visible.x0 + 1, visible.y1 - visible.y0 + 1}),
-                  str(p.r))
+        EXPECT_EQ(
+            str({visible.x0, visible.y0, visible.x1 - visible.x0 + 1, visible.y1 - visible.y0 + 1}),
+            str(p.r))
             << "the visible pixels around the region";
         // Where a visible pixel lies just outside the region, which one.
         const auto transparent = [](int, int) { return 0; };
@@ -131,7 +128,8 @@ TEST(SpriteSheet, BallsAreRoundAndClearlyDifferent)
         SCOPED_TRACE("ball style " + std::to_string(n) + " " + str(r));
         for (int cy : {0, r.h - 1})
             for (int cx : {0, r.w - 1})
-                EXPECT_EQ(alphaDifference(sheet, sdlRect(r.x + cx, r.y + cy, 1, 1), 0), "") << "a corner";
+                EXPECT_EQ(alphaDifference(sheet, sdlRect(r.x + cx, r.y + cy, 1, 1), 0), "")
+                    << "a corner";
         EXPECT_EQ(alphaDifference(sheet, sdlRect(r.x + 5, r.y + 5, 2, 2), 255), "") << "the middle";
         int count = 0, sum[3] = {0, 0, 0};
         for (int y = r.y; y < r.y + r.h; ++y)
@@ -151,8 +149,8 @@ TEST(SpriteSheet, BallsAreRoundAndClearlyDifferent)
     for (int i = 0; i < ballStyles; ++i)
         for (int j = i + 1; j < ballStyles; ++j)
             EXPECT_GT(distance(mean[i], mean[j]), 60)
-                << "how far apart the mean colours of ball styles " << i << " and " << j << " are: "
-                << mean[i] << " and " << mean[j];
+                << "how far apart the mean colours of ball styles " << i << " and " << j
+                << " are: " << mean[i] << " and " << mean[j];
 }
 
 TEST(SpriteSheet, GameOverTileIsOpaqueSinceItCoversTheLastFrame)
@@ -206,7 +204,8 @@ TEST(SpriteSheet, WordsAreCentredInTheColumnsThatReachTheScreen)
         cases.push_back({name, r.y + kLabelFrameY, r.h - 2 * kLabelFrameY, r.x + kLabelFrameX,
                          r.x + r.w - kLabelFrameX, r.x + kLabelFrameX});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name + ", columns " + std::to_string(c.from) + " to " + std::to_string(c.to - 1));
+        SCOPED_TRACE(c.name + ", columns " + std::to_string(c.from) + " to " +
+                     std::to_string(c.to - 1));
         Box words = wordColumns(sheet, c.from, c.to, c.plain, c.y, c.h);
         ASSERT_FALSE(words.empty()) << "no dark words in rows " << c.y << " to " << c.y + c.h - 1;
         EXPECT_GE(words.x0, c.from + 2) << "the words' first column: they touch the left edge";
@@ -215,7 +214,9 @@ TEST(SpriteSheet, WordsAreCentredInTheColumnsThatReachTheScreen)
         EXPECT_LE(std::abs(left - right), 2) << "margins " << left << " and " << right;
         // Every visible column is opaque where the words are, so they read
         // the same over any frame.
-        EXPECT_EQ(alphaDifference(sheet, sdlRect(words.x0, c.y + c.h / 2, words.x1 - words.x0 + 1, 1), 255), "")
+        EXPECT_EQ(alphaDifference(
+                      sheet, sdlRect(words.x0, c.y + c.h / 2, words.x1 - words.x0 + 1, 1), 255),
+                  "")
             << "the row through the middle of the words";
     }
 }

@@ -43,8 +43,9 @@ void writeRecord(int fd, const std::string& record)
 void reportFailure(int fd, const std::string& file, int line, const std::string& message,
                    bool fatal = false)
 {
-    writeRecord(fd, std::string(fatal ? "A " : "F ") + std::to_string(line) + " " + std::to_string(file.size()) + " " +
-                        std::to_string(message.size()) + "\n" + file + message);
+    writeRecord(fd, std::string(fatal ? "A " : "F ") + std::to_string(line) + " " +
+                        std::to_string(file.size()) + " " + std::to_string(message.size()) + "\n" +
+                        file + message);
 }
 
 // Sends every failed check made in the child to the parent as it happens,
@@ -98,10 +99,9 @@ bool readReport(const std::string& path, std::vector<Failure>& failures)
         char kind = 0;
         int line = 0;
         size_t fileLength = 0, messageLength = 0;
-        if (std::sscanf(head.c_str(), "%c %d %zu %zu", &kind, &line, &fileLength,
-                        &messageLength) != 4 ||
-            (kind != 'F' && kind != 'A') ||
-            at + fileLength + messageLength > text.size())
+        if (std::sscanf(head.c_str(), "%c %d %zu %zu", &kind, &line, &fileLength, &messageLength) !=
+                4 ||
+            (kind != 'F' && kind != 'A') || at + fileLength + messageLength > text.size())
             break; // cut short: the child died while writing
         failures.push_back({text.substr(at, fileLength), line,
                             text.substr(at + fileLength, messageLength), kind == 'A'});

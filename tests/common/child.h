@@ -45,12 +45,12 @@ struct ChildSetup {
 };
 
 struct ChildResult {
-    bool returned = false;          // the body ran to its end
-    int status = -1;                // exit status; -1 when the child did not exit normally
-    int signal = 0;                 // the signal that ended the child, or 0
-    bool timedOut = false;          // killed after ChildSetup::timeoutSeconds
-    std::string output;             // everything it wrote to standard output
-    std::vector<std::string> lines; // the same, line by line
+    bool returned = false;             // the body ran to its end
+    int status = -1;                   // exit status; -1 when the child did not exit normally
+    int signal = 0;                    // the signal that ended the child, or 0
+    bool timedOut = false;             // killed after ChildSetup::timeoutSeconds
+    std::string output;                // everything it wrote to standard output
+    std::vector<std::string> lines;    // the same, line by line
     std::vector<std::string> failures; // its failed checks, each "file:line: message"
 
     // How the child ended, in words: "returned", "exited with status 1",

@@ -45,7 +45,8 @@ std::string describe(const std::vector<testing::TestPartResult>& failures)
 
 bool endsWith(const std::string& text, const std::string& tail)
 {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 TEST(ChildProcess, FailedChecksAndEndingsBecomeFailuresHere)
@@ -118,14 +119,14 @@ TEST(ChildProcess, FailedChecksAndEndingsBecomeFailuresHere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<testing::TestPartResult> seen =
-            failuresOf([&] { runChild(c.setup, c.body); });
+        std::vector<testing::TestPartResult> seen = failuresOf([&] { runChild(c.setup, c.body); });
         ASSERT_EQ(seen.size(), c.failures.size()) << "failures reported:\n" << describe(seen);
         for (size_t i = 0; i < seen.size(); ++i) {
             std::string message = seen[i].message();
             for (const std::string& text : c.failures[i])
                 EXPECT_NE(message.find(text), std::string::npos)
-                    << "failure " << i << " lacks \"" << text << "\":\n" << message;
+                    << "failure " << i << " lacks \"" << text << "\":\n"
+                    << message;
             // Checks in the child point at themselves, the rest at runChild's caller.
             std::string file = seen[i].file_name() ? seen[i].file_name() : "";
             EXPECT_TRUE(endsWith(file, "child_test.cpp"))
@@ -139,23 +140,22 @@ TEST(ChildProcess, EndingOutputAndSettings)
 {
     std::string dir = makeTempDir();
     setenv("QUORVEL_CHILD_GONE", "here", 1);
-    ChildResult r = runChild({.env = {{"QUORVEL_CHILD_SET", "set"}, {"QUORVEL_CHILD_GONE", kUnset}},
-                              .cwd = dir},
-                             [] {
-                                 const char* set = std::getenv("QUORVEL_CHILD_SET");
-                                 std::printf("set=%s\n", set ? set : "(none)");
-                                 const char* gone = std::getenv("QUORVEL_CHILD_GONE");
-                                 std::printf("gone=%s\n", gone ? gone : "(none)");
-                                 char cwd[4096];
-                                 std::printf("cwd=%s\n", getcwd(cwd, sizeof cwd));
-                                 std::printf("no newline");
-                             });
+    ChildResult r = runChild(
+        {.env = {{"QUORVEL_CHILD_SET", "set"}, {"QUORVEL_CHILD_GONE", kUnset}}, .cwd = dir}, [] {
+            const char* set = std::getenv("QUORVEL_CHILD_SET");
+            std::printf("set=%s\n", set ? set : "(none)");
+            const char* gone = std::getenv("QUORVEL_CHILD_GONE");
+            std::printf("gone=%s\n", gone ? gone : "(none)");
+            char cwd[4096];
+            std::printf("cwd=%s\n", getcwd(cwd, sizeof cwd));
+            std::printf("no newline");
+        });
     unsetenv("QUORVEL_CHILD_GONE");
     EXPECT_EQ(r.ending(), "returned") << "how a child whose body returned ended";
     EXPECT_EQ(r.status, 0) << "a returning body exits with 0";
     EXPECT_EQ(r.signal, 0) << "the signal that ended a child whose body returned";
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"set=set", "gone=(none)", "cwd=" + dir,
-                                                 "no newline"}))
+    EXPECT_EQ(r.lines,
+              (std::vector<std::string>{"set=set", "gone=(none)", "cwd=" + dir, "no newline"}))
         << r.output;
 
     ChildResult killed = runChild({.endsItself = true}, [] { std::raise(SIGKILL); });

@@ -99,8 +99,10 @@ long long lengthMs(const Mix_Chunk* chunk, int loops, int ticks)
     Uint16 format = 0;
     long long ms = LLONG_MAX;
     if (loops >= 0 && chunk != nullptr && Mix_QuerySpec(&frequency, &format, &outputs) != 0) {
-        long long bytesPerSecond = static_cast<long long>(frequency) * outputs * ((format & 0xff) / 8);
-        long long once = (static_cast<long long>(chunk->alen) * 1000 + bytesPerSecond - 1) / bytesPerSecond;
+        long long bytesPerSecond =
+            static_cast<long long>(frequency) * outputs * ((format & 0xff) / 8);
+        long long once =
+            (static_cast<long long>(chunk->alen) * 1000 + bytesPerSecond - 1) / bytesPerSecond;
         ms = once * (loops + 1);
     }
     if (ticks >= 0)
@@ -128,8 +130,7 @@ void logCall(const std::string& name)
 }
 
 // A surface or sample the program was handed: live from now on.
-template <typename T>
-T* made(std::unordered_set<const void*>& live, T* p, long& madeCount)
+template <typename T> T* made(std::unordered_set<const void*>& live, T* p, long& madeCount)
 {
     if (p != nullptr) {
         live.insert(p);
@@ -220,9 +221,8 @@ std::string Script::names(const std::vector<SDLKey>& held)
     // SDL's own names need its video running; these are the keys the
     // program reads.
     static const std::map<SDLKey, const char*> known = {
-        {SDLK_UP, "up"},         {SDLK_DOWN, "down"},       {SDLK_RETURN, "return"},
-        {SDLK_LCTRL, "lctrl"},   {SDLK_TAB, "tab"},         {SDLK_ESCAPE, "escape"},
-        {SDLK_LALT, "lalt"},     {SDLK_SPACE, "space"},
+        {SDLK_UP, "up"},   {SDLK_DOWN, "down"},     {SDLK_RETURN, "return"}, {SDLK_LCTRL, "lctrl"},
+        {SDLK_TAB, "tab"}, {SDLK_ESCAPE, "escape"}, {SDLK_LALT, "lalt"},     {SDLK_SPACE, "space"},
     };
     for (SDLKey k : held) {
         auto name = known.find(k);
@@ -472,7 +472,8 @@ SDL_Surface* __wrap_IMG_Load(const char* file)
 SDL_Surface* __wrap_TTF_RenderText_Solid(TTF_Font* f, const char* text, SDL_Color fg)
 {
     int n = ++fake::renders;
-    if (std::find(fake::failRenders.begin(), fake::failRenders.end(), n) != fake::failRenders.end()) {
+    if (std::find(fake::failRenders.begin(), fake::failRenders.end(), n) !=
+        fake::failRenders.end()) {
         TTF_SetError("the test refuses this text");
         return nullptr;
     }

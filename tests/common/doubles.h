@@ -49,9 +49,9 @@ extern std::vector<Uint32> delays; // every SDL_Delay asked for, in order
 extern bool realTime;
 
 // The keyboard.
-extern Uint8 keys[SDLK_LAST]; // what SDL_GetKeyState hands out
-extern int keyReads;          // SDL_GetKeyState calls: one a game frame or menu pass
-extern std::function<void()> onKeyRead; // run inside SDL_GetKeyState, before it returns
+extern Uint8 keys[SDLK_LAST];                // what SDL_GetKeyState hands out
+extern int keyReads;                         // SDL_GetKeyState calls: one a game frame or menu pass
+extern std::function<void()> onKeyRead;      // run inside SDL_GetKeyState, before it returns
 void press(const std::vector<SDLKey>& held); // exactly these keys held
 
 // A keyboard script: at each reading of the keyboard (a game frame or a menu
@@ -99,8 +99,8 @@ struct Mode {
     int displayBpp; // the display's depth as SDL_GetVideoInfo gave it just before
     int cursor;     // SDL_ShowCursor(SDL_QUERY) just before
 };
-extern std::vector<Mode> modes; // every SDL_SetVideoMode asked for, in order; reset keeps them
-extern bool refuseModes;        // SDL_SetVideoMode fails without asking SDL
+extern std::vector<Mode> modes;      // every SDL_SetVideoMode asked for, in order; reset keeps them
+extern bool refuseModes;             // SDL_SetVideoMode fails without asking SDL
 extern int flips;                    // SDL_Flip calls
 extern std::function<void()> onFlip; // run inside SDL_Flip, before the real flip
 struct Blit {
@@ -143,11 +143,11 @@ extern std::vector<Free> frees;
 inline constexpr int notSet = -1000;
 struct Play {
     int channel;
-    int volume;   // the last Mix_Volume on the channel
-    int angle;    // the last Mix_SetPosition on the channel
+    int volume; // the last Mix_Volume on the channel
+    int angle;  // the last Mix_SetPosition on the channel
     int distance;
     int loops;
-    int ticks;    // Mix_PlayChannelTimed's time limit
+    int ticks; // Mix_PlayChannelTimed's time limit
     Mix_Chunk* chunk;
     bool operator==(const Play&) const = default;
 };

@@ -96,9 +96,9 @@ std::string bytesDifference(const std::string& got, const std::string& expected)
     size_t at = 0;
     while (at < got.size() && at < expected.size() && got[at] == expected[at])
         ++at;
-    return "first difference at byte " + std::to_string(at) + ": " + byteAt(got, at) +
-           " against " + byteAt(expected, at) + "; " + std::to_string(got.size()) +
-           " bytes against " + std::to_string(expected.size());
+    return "first difference at byte " + std::to_string(at) + ": " + byteAt(got, at) + " against " +
+           byteAt(expected, at) + "; " + std::to_string(got.size()) + " bytes against " +
+           std::to_string(expected.size());
 }
 
 std::string fileDifference(const std::string& got, const std::string& expected)

@@ -22,7 +22,8 @@ const Tag kTags[] = {{'s', 0x80}, {'c', 0x40}, {'m', 0x20}, {'o', 0x10}};
 
 Rgb codedColour(int x, int y, Uint8 tag)
 {
-    return {static_cast<Uint8>(x & 0xff), static_cast<Uint8>(y), static_cast<Uint8>(tag | (x >> 8))};
+    return {static_cast<Uint8>(x & 0xff), static_cast<Uint8>(y),
+            static_cast<Uint8>(tag | (x >> 8))};
 }
 
 std::string writeFile(const std::string& path, const std::vector<Uint8>& bytes)
@@ -30,7 +31,8 @@ std::string writeFile(const std::string& path, const std::vector<Uint8>& bytes)
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     return out ? "" : "cannot write " + path + ": " + std::strerror(errno);
 }
@@ -109,7 +111,8 @@ std::function<Rgb(int, int)> coded(Px (*picture)(int, int))
     return [picture](int x, int y) { return colourOf(picture(x, y)); };
 }
 
-std::string writePng(const std::string& path, int w, int h, const std::function<Rgb(int, int)>& pixel)
+std::string writePng(const std::string& path, int w, int h,
+                     const std::function<Rgb(int, int)>& pixel)
 {
     std::vector<Uint8> rgb;
     rgb.reserve(static_cast<size_t>(w * h * 3));
@@ -141,22 +144,22 @@ std::string writeScreenBmp(const std::string& path, int w, int h,
     std::vector<Uint8> b = {'B', 'M'};
     put32(b, 70 + pixelBytes); // file size
     put32(b, 0);
-    put32(b, 70);              // where the pixels start
-    put32(b, 40);              // the size of the information header
+    put32(b, 70); // where the pixels start
+    put32(b, 40); // the size of the information header
     put32(b, static_cast<unsigned>(w));
     put32(b, static_cast<unsigned>(h)); // rows from the bottom up
-    put16(b, 1);               // planes
-    put16(b, 32);              // bits a pixel
-    put32(b, 3);               // bit fields: the masks follow the header
+    put16(b, 1);                        // planes
+    put16(b, 32);                       // bits a pixel
+    put32(b, 3);                        // bit fields: the masks follow the header
     put32(b, pixelBytes);
-    put32(b, 2835);            // 72 dpi
+    put32(b, 2835); // 72 dpi
     put32(b, 2835);
     put32(b, 0);
     put32(b, 0);
-    put32(b, 0x00ff0000);      // red
-    put32(b, 0x0000ff00);      // green
-    put32(b, 0x000000ff);      // blue
-    put32(b, 0);               // alpha: none (SDL_image reads this mask too)
+    put32(b, 0x00ff0000); // red
+    put32(b, 0x0000ff00); // green
+    put32(b, 0x000000ff); // blue
+    put32(b, 0);          // alpha: none (SDL_image reads this mask too)
     for (int y = h - 1; y >= 0; --y)
         for (int x = 0; x < w; ++x) {
             Rgb c = pixel(x, y);

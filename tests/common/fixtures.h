@@ -44,7 +44,8 @@ Px codedPixel(SDL_Surface* s, int x, int y);
 
 // Pictures: w x h, each pixel of the colour pixel(x, y) gives. Both writers
 // make the folders on the way; "" when written, else what failed.
-std::string writePng(const std::string& path, int w, int h, const std::function<Rgb(int, int)>& pixel);
+std::string writePng(const std::string& path, int w, int h,
+                     const std::function<Rgb(int, int)>& pixel);
 std::string writeScreenBmp(const std::string& path, int w, int h,
                            const std::function<Rgb(int, int)>& pixel);
 // The coordinate colouring of one picture: colourOf of its Px.
@@ -54,10 +55,13 @@ std::function<Rgb(int, int)> coded(Px (*picture)(int, int));
 using Waveform = std::function<Sint16(int frame)>;
 Sint16 squareWave(int frame); // a soft square wave, +-2048 every 50 frames
 Sint16 silence(int frame);
-Sint16 tone440(int frame);    // 440 Hz at an amplitude of 8000
+Sint16 tone440(int frame); // 440 Hz at an amplitude of 8000
 constexpr int kWavRate = 44100;
 // The frames of ms milliseconds at 44.1 kHz.
-constexpr int wavFrames(int ms) { return kWavRate * ms / 1000; }
+constexpr int wavFrames(int ms)
+{
+    return kWavRate * ms / 1000;
+}
 // A WAV file's bytes: ms milliseconds of wave on `channels` channels (the
 // same sample on each).
 std::vector<Uint8> wavBytes(int ms, const Waveform& wave, int channels = 1);

@@ -34,7 +34,8 @@ namespace {
 
 Uint32 readLocked(SDL_Surface* s, int x, int y)
 {
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    const Uint8* p =
+        static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
     switch (s->format->BytesPerPixel) {
     case 1:
         return *p;
@@ -159,7 +160,8 @@ std::string alphaDifference(SDL_Surface* s, SDL_Rect area, const std::function<i
     return firstDifference(s, area, " in alpha", [&](int x, int y, Uint32 pixel) {
         Rgba got = colourAndAlphaOf(s, pixel);
         int expected = want(x, y);
-        return got.a == expected ? std::string() : str(got) + ", expected alpha " + std::to_string(expected);
+        return got.a == expected ? std::string()
+                                 : str(got) + ", expected alpha " + std::to_string(expected);
     });
 }
 
@@ -177,5 +179,6 @@ std::string surfaceDifference(SDL_Surface* got, SDL_Surface* expected)
         return "the size is " + std::to_string(got->w) + "x" + std::to_string(got->h) +
                ", expected " + std::to_string(expected->w) + "x" + std::to_string(expected->h);
     Lock lock(expected);
-    return pixelDifference(got, [&](int x, int y) { return colourOf(expected, readLocked(expected, x, y)); });
+    return pixelDifference(
+        got, [&](int x, int y) { return colourOf(expected, readLocked(expected, x, y)); });
 }

@@ -37,12 +37,14 @@ Rgb pixelAt(SDL_Surface* s, int x, int y);
 Rgba rgbaAt(SDL_Surface* s, int x, int y);
 
 // Every pixel of s within area (cut to the surface) against want(x, y).
-std::string pixelDifference(SDL_Surface* s, SDL_Rect area, const std::function<Rgb(int, int)>& want);
+std::string pixelDifference(SDL_Surface* s, SDL_Rect area,
+                            const std::function<Rgb(int, int)>& want);
 // The whole of s against want(x, y).
 std::string pixelDifference(SDL_Surface* s, const std::function<Rgb(int, int)>& want);
 // The alpha of every pixel of s within area (cut to the surface) against
 // want(x, y), 0 to 255; the first pixel that differs is named with its colour
 // and alpha.
-std::string alphaDifference(SDL_Surface* s, SDL_Rect area, const std::function<int(int, int)>& want);
+std::string alphaDifference(SDL_Surface* s, SDL_Rect area,
+                            const std::function<int(int, int)>& want);
 // Two surfaces of any formats, by size and then by the colour of every pixel.
 std::string surfaceDifference(SDL_Surface* got, SDL_Surface* expected);

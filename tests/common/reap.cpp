@@ -27,7 +27,8 @@ bool ends(pid_t pid, int fd, std::chrono::milliseconds timeout)
         int ready;
         auto deadline = Clock::now() + timeout;
         do {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             ready = poll(&p, 1, static_cast<int>(std::max<long long>(0, left.count())));
         } while (ready < 0 && errno == EINTR);
         return ready > 0;

@@ -42,7 +42,8 @@ public:
     {
         for (const testing::TestPartResult& f : failures)
             ADD_FAILURE_AT(f.file_name() ? f.file_name() : "?", f.line_number())
-                << "in the test suite's shared set-up:\n" << f.message();
+                << "in the test suite's shared set-up:\n"
+                << f.message();
         if (!failures.empty())
             FAIL() << "the test suite's shared set-up failed; the test cannot run";
     }

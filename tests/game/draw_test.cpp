@@ -64,19 +64,32 @@ TEST_F(Drawing, BallBlitWritesTheClippedRectangleBackIntoItsPos)
     // A ball clipped away whole is put on the edge it lies beyond, on every
     // SDL 1.2 (the libraries' own blits differ there: sdl_flavour.h).
     const BallCase cases[] = {
-        {"on the court", {100, 100, 12, 12}, {100, 100, 12, 12},
+        {"on the court",
+         {100, 100, 12, 12},
+         {100, 100, 12, 12},
          {{100, 100, sheet(1, 114)}, {111, 111, sheet(12, 125)}, {112, 100, court(112, 100)}}},
-        {"over the left edge", {-5, 100, 12, 12}, {0, 100, 7, 12},
+        {"over the left edge",
+         {-5, 100, 12, 12},
+         {0, 100, 7, 12},
          {{0, 100, sheet(6, 114)}, {6, 111, sheet(12, 125)}, {7, 100, court(7, 100)}}},
-        {"over the right edge", {315, 100, 12, 12}, {315, 100, 5, 12},
+        {"over the right edge",
+         {315, 100, 12, 12},
+         {315, 100, 5, 12},
          {{315, 100, sheet(1, 114)}, {319, 111, sheet(5, 125)}, {314, 100, court(314, 100)}}},
-        {"past the right edge", {325, 100, 12, 12}, {325, 100, 0, 0}, {{319, 100, court(319, 100)}}},
+        {"past the right edge",
+         {325, 100, 12, 12},
+         {325, 100, 0, 0},
+         {{319, 100, court(319, 100)}}},
         {"past the left edge", {-20, 100, 12, 12}, {0, 100, 0, 0}, {{0, 100, court(0, 100)}}},
         {"above the top edge", {100, -20, 12, 12}, {100, 0, 0, 0}, {{100, 0, court(100, 0)}}},
         {"past the left and the top edge", {-20, -20, 12, 12}, {0, 0, 0, 0}, {{0, 0, court(0, 0)}}},
-        {"past the right edge and above the top", {325, -20, 12, 12}, {325, 0, 0, 0},
+        {"past the right edge and above the top",
+         {325, -20, 12, 12},
+         {325, 0, 0, 0},
          {{319, 0, court(319, 0)}}},
-        {"back on the court after a clipped frame", {300, 100, 0, 0}, {300, 100, 12, 12},
+        {"back on the court after a clipped frame",
+         {300, 100, 0, 0},
+         {300, 100, 12, 12},
          {{300, 100, sheet(1, 114)}, {311, 111, sheet(12, 125)}}},
     };
     for (const BallCase& c : cases) {
@@ -95,7 +108,8 @@ TEST_F(Drawing, PaddlesAreDrawnAtTheirPosWhichStaysAsItIs)
     drawBackground();
     drawPlayers();
     EXPECT_EQ(Players[0].pos, (SDL_Rect{1, 95, 11, 50})) << "the left paddle's pos after drawing";
-    EXPECT_EQ(Players[1].pos, (SDL_Rect{307, 95, 11, 50})) << "the right paddle's pos after drawing";
+    EXPECT_EQ(Players[1].pos, (SDL_Rect{307, 95, 11, 50}))
+        << "the right paddle's pos after drawing";
     // Each paddle's whole picture at its pos (sheet (1, 1) and (25, 1),
     // 11 x 50), and the court everywhere else.
     EXPECT_EQ(pixelDifference(screen,
@@ -175,7 +189,8 @@ TEST_F(Drawing, ScoresAreSetInTheScoreFontAt15PointsInBlack)
         drawHUD();
         for (int side = 0; side < 2; ++side) {
             std::string digits = std::to_string(side == 0 ? score : 5 - score);
-            SDL_Surface* want = TTF_RenderText_Solid(expected, digits.c_str(), SDL_Color{0, 0, 0, 0});
+            SDL_Surface* want =
+                TTF_RenderText_Solid(expected, digits.c_str(), SDL_Color{0, 0, 0, 0});
             ASSERT_NE(want, nullptr) << TTF_GetError();
             EXPECT_EQ(surfaceDifference(scoreText[side], want), "")
                 << "side " << side << ", score " << digits;
@@ -233,10 +248,14 @@ TEST_F(Drawing, ScoreThatDoesNotRenderIsLeftOutAndTriedAgain)
 
         // Both old texts freed, the failed entries emptied.
         ASSERT_EQ(fake::frees.size(), 2u) << "surfaces freed by the second frame, " << c.what;
-        EXPECT_EQ(fake::frees[0].what, before[0]) << "the first free: the old left score, " << c.what;
-        EXPECT_EQ(fake::frees[1].what, before[1]) << "the second free: the old right score, " << c.what;
-        EXPECT_EQ(scoreText[0] != nullptr, c.leftShown) << "a left score text " << scoreText[0] << ", " << c.what;
-        EXPECT_EQ(scoreText[1] != nullptr, c.rightShown) << "a right score text " << scoreText[1] << ", " << c.what;
+        EXPECT_EQ(fake::frees[0].what, before[0])
+            << "the first free: the old left score, " << c.what;
+        EXPECT_EQ(fake::frees[1].what, before[1])
+            << "the second free: the old right score, " << c.what;
+        EXPECT_EQ(scoreText[0] != nullptr, c.leftShown)
+            << "a left score text " << scoreText[0] << ", " << c.what;
+        EXPECT_EQ(scoreText[1] != nullptr, c.rightShown)
+            << "a right score text " << scoreText[1] << ", " << c.what;
         EXPECT_EQ(courtDifference(100, 160, 0, 20) == "", !c.leftShown)
             << c.what << ": the left score's place " << courtDifference(100, 160, 0, 20);
         EXPECT_EQ(courtDifference(160, 220, 0, 20) == "", !c.rightShown)
@@ -261,14 +280,13 @@ TEST_F(Drawing, FaceoffLabelWhileTheBallWaits)
         char label; // 'w' wide, 'n' narrow, '-' none
     };
     const Case cases[] = {
-        {0.0, 0, 0, '-'}, {-2.0, 4, 4, '-'}, // in play
-        {2.5, 4, 2, 'w'}, {1.5, 0, 0, 'w'}, {0.5, 3, 3, 'w'},
-        {1.5, 0, 4, 'w'},
-        {2.5, 5, 3, 'n'}, // the frame in which the left side won its fifth point
-        {0.5, 0, 5, 'n'},
-        {0.0001, 0, 0, 'w'}, // isPaused() 1
-        {2.999, 0, 0, 'w'},  // isPaused() 3
-        {3.0, 0, 0, 'n'},    // isPaused() 4
+        {0.0, 0, 0, '-'},   {-2.0, 4, 4, '-'}, // in play
+        {2.5, 4, 2, 'w'},   {1.5, 0, 0, 'w'},    {0.5, 3, 3, 'w'},
+        {1.5, 0, 4, 'w'},   {2.5, 5, 3, 'n'},    // the frame in which the left side won its fifth
+                                                 // point
+        {0.5, 0, 5, 'n'},   {0.0001, 0, 0, 'w'}, // isPaused() 1
+        {2.999, 0, 0, 'w'},                      // isPaused() 3
+        {3.0, 0, 0, 'n'},                        // isPaused() 4
     };
     for (const Case& c : cases) {
         TrovBall.pauseTime = c.pauseTime;
@@ -337,12 +355,15 @@ TEST_F(Drawing, GameOverTilesTheScreenAndNamesTheWinner)
         }
         const fake::Blit& banner = fake::blits[660];
         EXPECT_EQ(banner.region, (SDL_Rect{49, 1, 349, 27})) << "the banner's region";
-        EXPECT_EQ(banner.before, (SDL_Rect{-14, 88, 349, 27})) << "the banner's destination as passed";
-        EXPECT_EQ(banner.after, (SDL_Rect{0, 88, 320, 27})) << "the banner's destination as the blit left it";
+        EXPECT_EQ(banner.before, (SDL_Rect{-14, 88, 349, 27}))
+            << "the banner's destination as passed";
+        EXPECT_EQ(banner.after, (SDL_Rect{0, 88, 320, 27}))
+            << "the banner's destination as the blit left it";
         const fake::Blit& named = fake::blits[661];
         Sint16 row = winner == 0 ? 58 : 30;
         EXPECT_EQ(named.region, (SDL_Rect{49, row, 349, 27})) << "the winner banner's region";
-        EXPECT_EQ(named.before.x, 0) << "the winner banner's x: what the banner's blit left in dest, not -14";
+        EXPECT_EQ(named.before.x, 0)
+            << "the winner banner's x: what the banner's blit left in dest, not -14";
         EXPECT_EQ(named.before.y, 152) << "the winner banner's y";
 
         expectScreen({

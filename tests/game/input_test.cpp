@@ -55,7 +55,8 @@ TEST(Input, OnePlayerGameIgnoresTheSecondPlayersKeys)
         Players[1].speed = 7.0;
         fake::press({k});
         updateInputs();
-        EXPECT_EQ(Players[1].speed, 0.0) << "the computer's right paddle, whatever the second player's keys";
+        EXPECT_EQ(Players[1].speed, 0.0)
+            << "the computer's right paddle, whatever the second player's keys";
     }
 }
 
@@ -110,14 +111,16 @@ TEST(Input, WhileTheBallWaitsTheGeneratorMovesTwoStepsAndTheServeStays)
 
     setRandomState(777);
     updateInputs(); // the ball waits for its serve
-    EXPECT_EQ(getRandomState(), afterTwo) << "the generator after one input step while the ball waits: two draws";
+    EXPECT_EQ(getRandomState(), afterTwo)
+        << "the generator after one input step while the ball waits: two draws";
     EXPECT_EQ(TrovBall.speedX, 14.0) << "the serve's horizontal speed";
     EXPECT_EQ(TrovBall.speedY, 14.0) << "the serve's vertical speed";
 
     TrovBall.pauseTime = -0.5; // in play
     setRandomState(777);
     updateInputs();
-    EXPECT_EQ(getRandomState(), 777) << "the generator after an input step with the ball in play: untouched";
+    EXPECT_EQ(getRandomState(), 777)
+        << "the generator after an input step with the ball in play: untouched";
 }
 
 struct AiCase {

@@ -38,7 +38,8 @@ void expectReleased(long ownChunks = 0)
     const fake::Counts& now = fake::counts;
     EXPECT_EQ(now.surfacesMade - atStart.surfacesMade, now.surfacesFreed - atStart.surfacesFreed)
         << "surfaces made and freed in the test";
-    EXPECT_EQ(now.chunksMade - atStart.chunksMade, now.chunksFreed - atStart.chunksFreed + ownChunks)
+    EXPECT_EQ(now.chunksMade - atStart.chunksMade,
+              now.chunksFreed - atStart.chunksFreed + ownChunks)
         << "samples made and freed in the test";
     EXPECT_EQ(now.strayFrees, atStart.strayFrees) << "frees of surfaces or samples not live";
 }
@@ -74,7 +75,8 @@ TEST_F(GameLoop, EscapeHeldFromTheStartEndsAfterOneFrame)
     EXPECT_EQ(fake::flips, 1) << "flips: the frame's own, no end screen";
     EXPECT_EQ(fake::fades, std::vector<int>{1000}) << "fade requests of the abandoned game";
     // The frame's wait and nothing else: no hold, nothing to drain.
-    EXPECT_EQ(fake::delays, std::vector<Uint32>{30}) << "waits: the frame's own, no hold, nothing to drain";
+    EXPECT_EQ(fake::delays, std::vector<Uint32>{30})
+        << "waits: the frame's own, no hold, nothing to drain";
     EXPECT_EQ(firstScale, 0.5f) << "the first frame's time scale, counted as 30 ms";
     expectReleased();
 }
@@ -126,7 +128,8 @@ TEST_F(GameLoop, OnePlayerGameWithNoKeysPlaysItselfToAWin)
     // The frames' waits, then the 5000 ms hold once, then only drain polls.
     auto hold = std::find(fake::delays.begin(), fake::delays.end(), 5000u);
     ASSERT_NE(hold, fake::delays.end()) << "the end screen's 5000 ms hold";
-    EXPECT_EQ(std::count(fake::delays.begin(), hold, 30u), hold - fake::delays.begin()) << "the frames' waits before the hold, all 30 ms";
+    EXPECT_EQ(std::count(fake::delays.begin(), hold, 30u), hold - fake::delays.begin())
+        << "the frames' waits before the hold, all 30 ms";
     EXPECT_EQ(hold - fake::delays.begin(), fake::keyReads) << "one frame wait for every frame";
     // The last sound ended long before the hold did: no wait for silence.
     EXPECT_EQ(std::vector<Uint32>(hold + 1, fake::delays.end()), std::vector<Uint32>{})
@@ -162,7 +165,8 @@ TEST_F(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
     bool seenFirstFrame = false;
     float firstScale = -1.0f;
     SDL_Surface* courtAtStart = nullptr;
-    SDL_Surface* textAtStart[2] = {reinterpret_cast<SDL_Surface*>(1), reinterpret_cast<SDL_Surface*>(1)};
+    SDL_Surface* textAtStart[2] = {reinterpret_cast<SDL_Surface*>(1),
+                                   reinterpret_cast<SDL_Surface*>(1)};
     Player left, right;
     Ball ball;
     playKeys("the second game, Escape at once", {SDLK_ESCAPE}, [&](long) {
@@ -195,7 +199,8 @@ TEST_F(GameLoop, SecondGameStartsFromTheTablesAndAFreshClock)
     EXPECT_EQ(textAtStart[0], nullptr) << "the left score text at the second game's start";
     EXPECT_EQ(textAtStart[1], nullptr) << "the right score text at the second game's start";
     // The 100 s in the menu do not reach the first frame.
-    EXPECT_EQ(firstScale, 0.5f) << "the second game's first time scale: 100 s in the menu not counted";
+    EXPECT_EQ(firstScale, 0.5f)
+        << "the second game's first time scale: 100 s in the menu not counted";
     expectReleased();
 }
 
@@ -215,14 +220,16 @@ TEST_F(GameLoop, ReleasesInOrderOnceEverySoundHasEnded)
     });
     fake::onFlip = [&] {
         if (quitFlag != 0) {
-            expected = {hitSound.chunk, wallSound.chunk, scoreText[0], scoreText[1], bgGame, sprites};
+            expected = {hitSound.chunk, wallSound.chunk, scoreText[0],
+                        scoreText[1],   bgGame,          sprites};
             fake::recordFrees = true;
         }
     };
 
     startGame();
 
-    ASSERT_EQ(fake::frees.size(), 6u) << "frees after the game: two samples, two score texts, two pictures";
+    ASSERT_EQ(fake::frees.size(), 6u)
+        << "frees after the game: two samples, two score texts, two pictures";
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(fake::frees[i].what, expected[i]) << "release " << i;
         EXPECT_EQ(fake::frees[i].playing, 0) << "release " << i << " came before the silence";
@@ -242,9 +249,10 @@ TEST_F(GameLoop, FrameIsTimedFromBeforeItsInputStep)
     numPlayers = 2;
     // Reading the keys takes 10 ms.
     playKeys("Escape held, slow keyboard", {SDLK_ESCAPE}, [](long) { fake::now += 10; });
-    fake::onFlip = [] { fake::now += 5; };     // drawing 5 more
+    fake::onFlip = [] { fake::now += 5; }; // drawing 5 more
     startGame();
-    EXPECT_EQ(fake::delays, std::vector<Uint32>{15}) << "the frame's wait: 30 ms less the 15 the frame took";
+    EXPECT_EQ(fake::delays, std::vector<Uint32>{15})
+        << "the frame's wait: 30 ms less the 15 the frame took";
 }
 
 TEST_F(GameLoop, PlaysWithTheShippedPicturesAndSounds)
@@ -263,7 +271,8 @@ TEST_F(GameLoop, PlaysWithTheShippedPicturesAndSounds)
     ASSERT_EQ(chdir(fixtureDir().c_str()), 0) << "back into the fixture folder";
     EXPECT_EQ(quitFlag, -1) << "quitFlag after Escape";
     EXPECT_EQ(fake::keyReads, 400) << "frames read";
-    EXPECT_FALSE(fake::plays.empty()) << "sounds started with the shipped sample: the ball was served and hit";
+    EXPECT_FALSE(fake::plays.empty())
+        << "sounds started with the shipped sample: the ball was served and hit";
     expectReleased();
 }
 
@@ -276,12 +285,9 @@ struct WaitCase {
 TEST_F(GameLoop, FrameWaitFillsUpTo30ms)
 {
     const WaitCase cases[] = {
-        {1000, 1000, {30}},
-        {1000, 1001, {29}},
-        {1000, 1029, {1}},
-        {1000, 1030, {}},  // a frame that took 30 ms does not wait
-        {1000, 1031, {}},
-        {1000, 1250, {}},
+        {1000, 1000, {30}},     {1000, 1001, {29}},
+        {1000, 1029, {1}},      {1000, 1030, {}}, // a frame that took 30 ms does not wait
+        {1000, 1031, {}},       {1000, 1250, {}},
         {4294967290u, 4, {20}}, // across the wrap of the tick counter: 10 ms have passed
     };
     for (const WaitCase& c : cases) {
@@ -305,14 +311,29 @@ struct AssetCase {
 TEST_F(GameLoop, AssetsThatDoNotLoadEndTheProcessWithStatus1)
 {
     const AssetCase cases[] = {
-        {"no court picture", {"sprites", "bounce"}, 0, kNoPng, false,
+        {"no court picture",
+         {"sprites", "bounce"},
+         0,
+         kNoPng,
+         false,
          "Error loading images. Aborting."},
-        {"no sprite sheet", {"game", "bounce"}, 0, kNoPng, false,
+        {"no sprite sheet",
+         {"game", "bounce"},
+         0,
+         kNoPng,
+         false,
          "Error loading images. Aborting."},
-        {"no bounce sample", {"game", "sprites"}, 0, "Mix_LoadWAV error occurred: ", true,
+        {"no bounce sample",
+         {"game", "sprites"},
+         0,
+         "Mix_LoadWAV error occurred: ",
+         true,
          "Error loading sounds. Aborting."},
-        {"second load of the sample fails", {"game", "sprites", "bounce"}, 2,
-         "Mix_LoadWAV error occurred: the test refuses this sample", false,
+        {"second load of the sample fails",
+         {"game", "sprites", "bounce"},
+         2,
+         "Mix_LoadWAV error occurred: the test refuses this sample",
+         false,
          "Error loading sounds. Aborting."},
     };
     // The game ends the child with exit(), whose handlers close the audio
@@ -341,7 +362,8 @@ TEST_F(GameLoop, AssetsThatDoNotLoadEndTheProcessWithStatus1)
         });
         std::filesystem::remove_all(dir);
         EXPECT_EQ(r.ending(), "exited with status 1")
-            << "how the game ended with " << c.what << "; it printed:\n" << r.output;
+            << "how the game ended with " << c.what << "; it printed:\n"
+            << r.output;
         ASSERT_EQ(r.lines.size(), 2u) << "lines printed with " << c.what << ":\n" << r.output;
         if (c.firstLineIsPrefix) {
             EXPECT_EQ(r.lines[0].rfind(c.firstLine, 0), 0u)

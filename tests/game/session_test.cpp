@@ -41,21 +41,10 @@ struct Cue {
 // frames show their larger steps, and one of them carries the ball through
 // the right paddle's hit band in a single step.
 const std::vector<Cue> timeline = {
-    {1, {}, 0},
-    {160, {SDLK_DOWN}, 0},
-    {174, {}, 0},
-    {235, {}, 45},
-    {245, {}, 0},
-    {300, {}, 12},
-    {310, {}, 0},
-    {455, {}, 200},
-    {456, {}, 0},
-    {560, {SDLK_UP}, 0},
-    {570, {}, 0},
-    {620, {SDLK_UP, SDLK_DOWN}, 0},
-    {626, {}, 0},
-    {700, {SDLK_UP}, 0},
-    {720, {}, 0},
+    {1, {}, 0},   {160, {SDLK_DOWN}, 0}, {174, {}, 0}, {235, {}, 45},
+    {245, {}, 0}, {300, {}, 12},         {310, {}, 0}, {455, {}, 200},
+    {456, {}, 0}, {560, {SDLK_UP}, 0},   {570, {}, 0}, {620, {SDLK_UP, SDLK_DOWN}, 0},
+    {626, {}, 0}, {700, {SDLK_UP}, 0},   {720, {}, 0},
 };
 
 // What one frame left behind, for the checks that follow the comparison.
@@ -163,10 +152,10 @@ TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
             const fake::Play& p = fake::plays[i];
             // Every sound is one of the game's two effects, at full volume,
             // once, the hit on the side of the paddle that was hit.
-            const fake::Play effect = p.channel == 2
-                                          ? fake::Play{2, 255, 0, 0, 0, -1, wallSound.chunk}
-                                          : fake::Play{1, 255, p.angle == 270 ? 270 : 90, 0, 0, -1,
-                                                       hitSound.chunk};
+            const fake::Play effect =
+                p.channel == 2
+                    ? fake::Play{2, 255, 0, 0, 0, -1, wallSound.chunk}
+                    : fake::Play{1, 255, p.angle == 270 ? 270 : 90, 0, 0, -1, hitSound.chunk};
             EXPECT_EQ(p, effect) << "sound " << i + 1 << ", in frame " << fake::keyReads;
             if (p.channel == 2) {
                 ++f.walls;
@@ -183,14 +172,14 @@ TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
         frames.push_back(f);
 
         char line[256];
-        std::snprintf(line, sizeof line,
-                      "%4d t=%u keys=%s ts=%.4f L=%d,%+.0f R=%d,%+.0f ball=%d,%d,%d,%d v=%+.0f,%+.0f "
-                      "serve=%.3f score=%d:%d quit=%d%s work=%u",
-                      fake::keyReads, frameStart, keyNames(cue.keys).c_str(), timeScaler,
-                      Players[0].pos.y, Players[0].speed, Players[1].pos.y, Players[1].speed,
-                      TrovBall.pos.x, TrovBall.pos.y, TrovBall.pos.w, TrovBall.pos.h,
-                      TrovBall.speedX, TrovBall.speedY, TrovBall.pauseTime, f.left, f.right,
-                      quitFlag, sounds.c_str(), cue.workMs);
+        std::snprintf(
+            line, sizeof line,
+            "%4d t=%u keys=%s ts=%.4f L=%d,%+.0f R=%d,%+.0f ball=%d,%d,%d,%d v=%+.0f,%+.0f "
+            "serve=%.3f score=%d:%d quit=%d%s work=%u",
+            fake::keyReads, frameStart, keyNames(cue.keys).c_str(), timeScaler, Players[0].pos.y,
+            Players[0].speed, Players[1].pos.y, Players[1].speed, TrovBall.pos.x, TrovBall.pos.y,
+            TrovBall.pos.w, TrovBall.pos.h, TrovBall.speedX, TrovBall.speedY, TrovBall.pauseTime,
+            f.left, f.right, quitFlag, sounds.c_str(), cue.workMs);
         pending = line;
         delaysAtFlip = fake::delays.size();
     };
@@ -263,7 +252,8 @@ TEST(Session, OnePlayerGameMatchesTheRecordedTrace)
     EXPECT_GT(longFrames, 0) << "frames longer than 30 ms";
     EXPECT_TRUE(throughRightBand)
         << "no long frame carried the ball through the right paddle's hit band";
-    EXPECT_TRUE(quitFlag == 1 || quitFlag == 2) << "quitFlag " << quitFlag << " at the end: no side won";
+    EXPECT_TRUE(quitFlag == 1 || quitFlag == 2)
+        << "quitFlag " << quitFlag << " at the end: no side won";
 }
 
 } // namespace

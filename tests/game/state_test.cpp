@@ -49,7 +49,8 @@ TEST(FrameClock, SecondReadingIsTheOneThatCounts)
     resetGame = 1;
     updateState();
     // 1005 - (1000 - 30)
-    EXPECT_EQ(timeScaler, 35.0f / 60.0f) << "the first step's time scale, measured to the second reading";
+    EXPECT_EQ(timeScaler, 35.0f / 60.0f)
+        << "the first step's time scale, measured to the second reading";
     fake::now = 1065;
     updateState(); // readings 1065 and 1070, measured from 1005
     EXPECT_EQ(timeScaler, 65.0f / 60.0f) << "the time scale from the previous second reading";
@@ -115,7 +116,8 @@ TEST(Simulation, WallBounceSoundsOnChannel2AndScoresNothing)
     EXPECT_EQ(TrovBall.pos.y, 12) << "the ball's y after the wall bounce";
     EXPECT_EQ(TrovBall.speedY, 5.0) << "the ball's vertical speed after the wall bounce";
     // Centred, at full volume, once, on the wall sound's own sample.
-    EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{2, 255, 0, 0, 0, -1, wallSound.chunk}})) << "the sounds of a wall bounce";
+    EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{2, 255, 0, 0, 0, -1, wallSound.chunk}}))
+        << "the sounds of a wall bounce";
     EXPECT_EQ(Players[0].score + Players[1].score, 0.0) << "points for a wall bounce";
 }
 
@@ -128,20 +130,17 @@ struct HitCase {
 TEST(Simulation, LeftPaddleHitsOnlyPastItsFace)
 {
     const HitCase cases[] = {
-        {2, 100, true},    // x -5: the ball has reached the screen edge behind the paddle
-        {-2, 100, true},   // x -9: one step inside the band's outer end
-        {-3, 100, true},   // x -10
-        {-4, 100, false},  // x -11: gone
-        {5, 100, true},    // x -2
-        {6, 100, true},    // x -1: the band's inner end
-        {7, 100, false},   // x 0: touching the paddle's face does not count
-        {2, 94, false},    // top above the paddle's top edge
-        {2, 95, false},    // top on the paddle's top edge
-        {2, 96, true},
-        {2, 97, true},
-        {2, 143, true},
-        {2, 144, true},
-        {2, 145, false},   // top on the paddle's bottom edge
+        {2, 100, true},   // x -5: the ball has reached the screen edge behind the paddle
+        {-2, 100, true},  // x -9: one step inside the band's outer end
+        {-3, 100, true},  // x -10
+        {-4, 100, false}, // x -11: gone
+        {5, 100, true},   // x -2
+        {6, 100, true},   // x -1: the band's inner end
+        {7, 100, false},  // x 0: touching the paddle's face does not count
+        {2, 94, false},   // top above the paddle's top edge
+        {2, 95, false},   // top on the paddle's top edge
+        {2, 96, true},    {2, 97, true},   {2, 143, true},
+        {2, 144, true},   {2, 145, false}, // top on the paddle's bottom edge
         {2, 146, false},
     };
     for (const HitCase& c : cases) {
@@ -153,10 +152,13 @@ TEST(Simulation, LeftPaddleHitsOnlyPastItsFace)
         if (c.hit) {
             EXPECT_EQ(TrovBall.pos.x, 12) << "the ball's x after a left hit";
             EXPECT_EQ(TrovBall.speedX, 14.0) << "the ball's horizontal speed after a left hit";
-            EXPECT_EQ(TrovBall.speedY, 13.0) << "the ball's vertical speed after a left hit: the generator's draw";
+            EXPECT_EQ(TrovBall.speedY, 13.0)
+                << "the ball's vertical speed after a left hit: the generator's draw";
             // On the listener's left, at full volume, once; and the right
             // paddle's test, after it, is false.
-            EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{1, 255, 270, 0, 0, -1, hitSound.chunk}})) << "the sounds of a left hit";
+            EXPECT_EQ(fake::plays,
+                      (std::vector<fake::Play>{{1, 255, 270, 0, 0, -1, hitSound.chunk}}))
+                << "the sounds of a left hit";
         } else {
             EXPECT_EQ(TrovBall.speedX, -14.0) << "the ball's horizontal speed without a hit";
             EXPECT_EQ(fake::plays, std::vector<fake::Play>{}) << "sounds without a hit";
@@ -175,13 +177,8 @@ TEST(Simulation, RightPaddleHitsFrom308To329)
         {322, 100, true},  // x 329
         {323, 100, false}, // x 330: still on the court, and lost
         {324, 100, false}, // x 331
-        {301, 94, false},
-        {301, 95, false},
-        {301, 96, true},
-        {301, 143, true},
-        {301, 144, true},
-        {301, 145, false},
-        {301, 146, false},
+        {301, 94, false},  {301, 95, false},  {301, 96, true},   {301, 143, true},
+        {301, 144, true},  {301, 145, false}, {301, 146, false},
     };
     for (const HitCase& c : cases) {
         newGameAt(1000);
@@ -192,7 +189,9 @@ TEST(Simulation, RightPaddleHitsFrom308To329)
             EXPECT_EQ(TrovBall.pos.x, 295) << "the ball's x after a right hit";
             EXPECT_EQ(TrovBall.speedX, -14.0) << "the ball's horizontal speed after a right hit";
             // On the listener's right, at full volume, once.
-            EXPECT_EQ(fake::plays, (std::vector<fake::Play>{{1, 255, 90, 0, 0, -1, hitSound.chunk}})) << "the sounds of a right hit";
+            EXPECT_EQ(fake::plays,
+                      (std::vector<fake::Play>{{1, 255, 90, 0, 0, -1, hitSound.chunk}}))
+                << "the sounds of a right hit";
             EXPECT_EQ(hitSound.angle, 90) << "hitSound's angle after a right hit";
         } else {
             EXPECT_EQ(TrovBall.speedX, 14.0) << "the ball's horizontal speed without a hit";
@@ -248,10 +247,12 @@ TEST(Simulation, BallLeavesOnTheLeftWith30msFramesAndClingsWithShorterOnes)
 {
     ASSERT_TRUE(loadPictures()) << "loading the fixture pictures";
     // 7 px a step: once clipped at the edge, the next step is past its width.
-    EXPECT_EQ(framesUntilTheBallLeavesOnTheLeft(30), 5) << "frames until the ball leaves with 30 ms frames";
+    EXPECT_EQ(framesUntilTheBallLeavesOnTheLeft(30), 5)
+        << "frames until the ball leaves with 30 ms frames";
     // 5 px a step: each drawing puts it back at x 0 with 7 columns left,
     // and -5 is not out for a ball 7 wide.
-    EXPECT_EQ(framesUntilTheBallLeavesOnTheLeft(25), 0) << "frames until the ball leaves with 25 ms frames: never";
+    EXPECT_EQ(framesUntilTheBallLeavesOnTheLeft(25), 0)
+        << "frames until the ball leaves with 25 ms frames: never";
     EXPECT_EQ(TrovBall.pos.x, 0) << "the clinging ball's x";
     EXPECT_EQ(TrovBall.pos.w, 7) << "the clinging ball's visible width";
     freePictures();
@@ -264,9 +265,8 @@ struct WinCase {
 TEST(WinCheck, FiveWinsAndTheRightSideIsAskedLast)
 {
     const WinCase cases[] = {
-        {4, 4, 0, 0},   {5, 0, 0, 1},  {0, 5, 0, 2},  {6, 3, 0, 1}, {3, 6, 0, 2},
-        {4, 0, 0, 0},   {0, 4, 0, 0},
-        {5, 5, 0, 2},   // both at 5: the right side's answer comes last
+        {4, 4, 0, 0},   {5, 0, 0, 1}, {0, 5, 0, 2}, {6, 3, 0, 1}, {3, 6, 0, 2},
+        {4, 0, 0, 0},   {0, 4, 0, 0}, {5, 5, 0, 2}, // both at 5: the right side's answer comes last
         {5, 2, -1, 1},  // Escape in the winning frame: the game ends as won
         {4, 4, -1, -1}, // never cleared
         {2, 5, 1, 2},

@@ -36,8 +36,8 @@ namespace {
 std::string mixerVersionLine()
 {
     char line[80];
-    std::snprintf(line, sizeof line, "Compiled with SDL_mixer version: %d.%d.%d",
-                  MIX_MAJOR_VERSION, MIX_MINOR_VERSION, MIX_PATCHLEVEL);
+    std::snprintf(line, sizeof line, "Compiled with SDL_mixer version: %d.%d.%d", MIX_MAJOR_VERSION,
+                  MIX_MINOR_VERSION, MIX_PATCHLEVEL);
     return line;
 }
 
@@ -51,7 +51,8 @@ std::map<std::string, std::string> devices(const std::string& video, const std::
 void startInChild()
 {
     std::string printed;
-    ASSERT_EQ(startMedia({.screen32 = false, .printed = &printed}), "") << "the media did not start";
+    ASSERT_EQ(startMedia({.screen32 = false, .printed = &printed}), "")
+        << "the media did not start";
     EXPECT_EQ(printed, mixerVersionLine() + "\n") << "what start-up printed";
 }
 
@@ -87,7 +88,8 @@ TEST(StartUp, DisplayIsA320By240SoftwareSurfaceAtTheDisplaysDepthWithThePointerH
         // cannot give, so the request itself is checked for those.
         const Uint32 notSoftware = SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_FULLSCREEN;
         EXPECT_EQ(screen->flags & notSoftware, 0u) << "display surface flags " << screen->flags;
-        EXPECT_EQ(mode.flags & notSoftware, 0u) << "SDL_SetVideoMode was asked for flags " << mode.flags;
+        EXPECT_EQ(mode.flags & notSoftware, 0u)
+            << "SDL_SetVideoMode was asked for flags " << mode.flags;
         EXPECT_EQ(mode.w, 320) << "the width asked of SDL_SetVideoMode";
         EXPECT_EQ(mode.h, 240) << "the height asked of SDL_SetVideoMode";
         EXPECT_EQ(mode.bpp, 0) << "the depth asked of SDL_SetVideoMode (0: the display's)";
@@ -145,7 +147,8 @@ FontSize measured(TTF_Font* f, int points)
 
 void expectSize(const FontSize& got, const FontSize& want, const char* what)
 {
-    EXPECT_EQ(got.height, want.height) << what << ": height, expected that of " << want.points << " pt";
+    EXPECT_EQ(got.height, want.height)
+        << what << ": height, expected that of " << want.points << " pt";
     EXPECT_EQ(got.digitsWidth, want.digitsWidth)
         << what << ": width of the digits, expected that at " << want.points << " pt";
     EXPECT_EQ(got.digitsHeight, want.digitsHeight)
@@ -186,8 +189,7 @@ TEST(StartUp, QuitGameClosesMixerThenSdlThenFontLibraryAndSaysSoOnce)
         EXPECT_EQ(TTF_WasInit(), 0) << "the font library is still running";
     });
     EXPECT_EQ(r.lines, (std::vector<std::string>{"call: Mix_CloseAudio", "call: SDL_Quit",
-                                                 "call: TTF_Quit",
-                                                 kShutDown}))
+                                                 "call: TTF_Quit", kShutDown}))
         << "what quitGame printed, with the shutdown calls as they were made";
 }
 
@@ -195,7 +197,8 @@ TEST(StartUp, QuitGameClosesMixerThenSdlThenFontLibraryAndSaysSoOnce)
 std::string librarySays(const std::map<std::string, std::string>& env, const std::string& cwd,
                         const std::function<std::string()>& ask)
 {
-    ChildResult r = runChild({.env = env, .cwd = cwd}, [&ask] { std::printf("%s\n", ask().c_str()); });
+    ChildResult r =
+        runChild({.env = env, .cwd = cwd}, [&ask] { std::printf("%s\n", ask().c_str()); });
     EXPECT_EQ(r.lines.size(), 1u) << "the library's text, asked in a child:\n" << r.output;
     return r.lines.empty() ? "" : r.lines[0];
 }
@@ -227,30 +230,65 @@ TEST(StartUp, FailuresPrintTheirLineAndGoNoFurther)
     EXPECT_EQ(noFontSays.rfind("Couldn't open img/hyperfont.ttf", 0), 0u) << noFontSays;
     const std::vector<std::string> modeAndPointer = {"SDL_SetVideoMode", "SDL_ShowCursor(0)"};
     const Case cases[] = {
-        {"no video device", devices("nosuchdriver", "dummy"), true, false,
+        {"no video device",
+         devices("nosuchdriver", "dummy"),
+         true,
+         false,
          {"Couldn't initialize SDL: No available video device"},
-         {"Couldn't initialize SDL: nosuchdriver not available"}, {}, 0, false, false},
+         {"Couldn't initialize SDL: nosuchdriver not available"},
+         {},
+         0,
+         false,
+         false},
         // The SDL2-based library refuses an unknown audio driver in SDL_Init itself.
-        {"an audio driver that does not exist", devices("dummy", "nosuchdriver"), true, false,
+        {"an audio driver that does not exist",
+         devices("dummy", "nosuchdriver"),
+         true,
+         false,
          {mixerVersionLine(), "Mix_OpenAudio error: No available audio device",
           "Error during sound init."},
-         {"Couldn't initialize SDL: Audio target 'nosuchdriver' not available"}, {}, 0, false, false},
+         {"Couldn't initialize SDL: Audio target 'nosuchdriver' not available"},
+         {},
+         0,
+         false,
+         false},
         // An audio file that cannot be written: the mixer fails on both SDL 1.2s.
-        {"an audio device that does not open", unwritableDisk, true, false,
+        {"an audio device that does not open",
+         unwritableDisk,
+         true,
+         false,
          {mixerVersionLine(), "Mix_OpenAudio error: " + noDiskSays, "Error during sound init."},
-         {}, {}, 0, false, false},
+         {},
+         {},
+         0,
+         false,
+         false},
         // The pointer is hidden after the mode was asked for, even though it failed.
-        {"a display that refuses the mode", devices("dummy", "dummy"), true, true,
-         {mixerVersionLine(), "Unable to set video mode: the test refuses every video mode"}, {},
-         modeAndPointer, 4, false, false},
-        {"no font file", devices("dummy", "dummy"), false, false,
-         {mixerVersionLine(), "Error loading font. " + noFontSays}, {},
-         modeAndPointer, 4, true, true},
+        {"a display that refuses the mode",
+         devices("dummy", "dummy"),
+         true,
+         true,
+         {mixerVersionLine(), "Unable to set video mode: the test refuses every video mode"},
+         {},
+         modeAndPointer,
+         4,
+         false,
+         false},
+        {"no font file",
+         devices("dummy", "dummy"),
+         false,
+         false,
+         {mixerVersionLine(), "Error loading font. " + noFontSays},
+         {},
+         modeAndPointer,
+         4,
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ChildResult r = runChild(
-            {.env = c.env, .cwd = c.withFont ? QUORVEL_SOURCE_DIR : makeTempDir()}, [&c] {
+        ChildResult r =
+            runChild({.env = c.env, .cwd = c.withFont ? QUORVEL_SOURCE_DIR : makeTempDir()}, [&c] {
                 fake::refuseModes = c.refuseMode;
                 EXPECT_EQ(initGame(), 1) << "initGame's result";
                 EXPECT_EQ(fake::calls, c.calls) << "display calls made";

@@ -121,8 +121,8 @@ std::string screenDiff(std::initializer_list<int> entries, Area poisoned = {0, 0
 
 void fill(Area a, Uint8 r, Uint8 g, Uint8 b)
 {
-    SDL_Rect rect = {static_cast<Sint16>(a.x), static_cast<Sint16>(a.y),
-                     static_cast<Uint16>(a.w), static_cast<Uint16>(a.h)};
+    SDL_Rect rect = {static_cast<Sint16>(a.x), static_cast<Sint16>(a.y), static_cast<Uint16>(a.w),
+                     static_cast<Uint16>(a.h)};
     SDL_FillRect(screen, &rect, SDL_MapRGB(screen->format, r, g, b));
 }
 
@@ -189,15 +189,18 @@ const KeyCase kKeyCases[] = {
     {"down after letting go moves", {{SDLK_DOWN}, {}, {SDLK_DOWN}, {SDLK_RETURN}}, 2},
     {"held down moves once", {{}, {SDLK_DOWN}, {SDLK_DOWN}, {SDLK_DOWN}, {SDLK_RETURN}}, 2},
     {"down straight to up does not move again",
-     {{}, {SDLK_DOWN}, {SDLK_UP}, {SDLK_UP}, {SDLK_RETURN}}, 2},
+     {{}, {SDLK_DOWN}, {SDLK_UP}, {SDLK_UP}, {SDLK_RETURN}},
+     2},
     {"up from the first entry reaches quit", {{}, {SDLK_UP}, {SDLK_LCTRL}}, 0},
     {"up twice reaches two players", {{}, {SDLK_UP}, {}, {SDLK_UP}, {SDLK_RETURN}}, 2},
     {"down twice reaches quit", {{}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {SDLK_RETURN}}, 0},
     {"down from quit wraps to one player",
-     {{}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {SDLK_RETURN}}, 1},
+     {{}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {SDLK_RETURN}},
+     1},
     {"up and down together move down", {{}, {SDLK_UP, SDLK_DOWN}, {SDLK_RETURN}}, 2},
     {"choose and move in one pass takes the entry before the move",
-     {{}, {SDLK_DOWN, SDLK_RETURN}}, 1},
+     {{}, {SDLK_DOWN, SDLK_RETURN}},
+     1},
     {"escape does nothing", {{SDLK_ESCAPE}, {SDLK_ESCAPE}, {SDLK_RETURN}}, 1},
     {"tab does not move the highlight", {{}, {SDLK_TAB}, {}, {SDLK_TAB}, {SDLK_RETURN}}, 1, 2},
 };
@@ -221,7 +224,8 @@ TEST_F(MenuTest, KeysChooseTheHighlightedEntry)
         EXPECT_EQ(quitFlag, 1) << "quitFlag after a choice";
         EXPECT_EQ(passes(), c.keys.size()) << "passes: the menu ends in the choosing pass";
         EXPECT_EQ(ballType, c.ballType) << "ballType";
-        EXPECT_EQ(splitLines(out), (std::vector<std::string>{kShowingMenu, kExitingMenu})) << "standard output";
+        EXPECT_EQ(splitLines(out), (std::vector<std::string>{kShowingMenu, kExitingMenu}))
+            << "standard output";
         EXPECT_EQ(bgMenu, nullptr) << "the background after the menu";
         EXPECT_EQ(menuOpts, nullptr) << "the highlight strips after the menu";
     }
@@ -236,7 +240,7 @@ TEST_F(MenuTest, TabCountsEveryPassItIsHeld)
     } cases[] = {
         {0, {{SDLK_TAB}, {SDLK_TAB}, {SDLK_RETURN}}, 2},
         {1, {{SDLK_TAB}, {SDLK_TAB}, {SDLK_TAB, SDLK_RETURN}}, 0}, // the choosing pass counts
-        {3, {{SDLK_TAB, SDLK_RETURN}}, 0},                           // 3 wraps to 0
+        {3, {{SDLK_TAB, SDLK_RETURN}}, 0},                         // 3 wraps to 0
         {2, {{SDLK_TAB}, {}, {SDLK_TAB}, {SDLK_TAB}, {SDLK_TAB}, {SDLK_TAB}, {SDLK_RETURN}}, 3},
     };
     for (const auto& c : cases) {
@@ -290,7 +294,8 @@ TEST_F(MenuTest, HighlightFollowsTheMovesOnScreen)
     // After each pass the screen shows this entry's highlight.
     const int shown[] = {0, 2, 2, 0, 0, 1, 1, 1};
     std::vector<std::string> diffs(9, "not looked at");
-    play("moves shown", {{}, {SDLK_UP}, {}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {SDLK_DOWN}, {}, {SDLK_RETURN}},
+    play("moves shown",
+         {{}, {SDLK_UP}, {}, {SDLK_DOWN}, {}, {SDLK_DOWN}, {SDLK_DOWN}, {}, {SDLK_RETURN}},
          [&](size_t pass) {
              // Before pass 0 the first highlight is drawn already.
              if (pass < 9)
@@ -310,7 +315,8 @@ TEST_F(MenuTest, EveryPassIsShownTheChoosingOneToo)
     play("every pass shown", {{}, {SDLK_DOWN}, {}, {SDLK_DOWN, SDLK_RETURN}},
          [&](size_t) { flipsBeforePass.push_back(fake::flips); });
     const int highlightOfFlip[] = {0, 1, 1, 2};
-    std::vector<std::string> flipped; // for each flip, how the screen differs from what it should show
+    std::vector<std::string>
+        flipped; // for each flip, how the screen differs from what it should show
     fake::onFlip = [&] {
         size_t i = flipped.size();
         flipped.push_back(i < std::size(highlightOfFlip) ? screenDiff({highlightOfFlip[i]})
@@ -375,7 +381,8 @@ TEST_F(MenuTest, AMoveSoundThatFailsIsReportedAndTheMenuGoesOn)
     ASSERT_EQ(lines.size(), 4u) << out;
     EXPECT_EQ(lines[0], kShowingMenu) << "the menu's first line";
     EXPECT_EQ(lines[1].rfind("Mix_SetPosition: ", 0), 0u) << "playSound's line: " << lines[1];
-    EXPECT_EQ(lines[2], "Mix_PlayChannel: " + lines[1].substr(17)) << "the menu's own line after playSound's";
+    EXPECT_EQ(lines[2], "Mix_PlayChannel: " + lines[1].substr(17))
+        << "the menu's own line after playSound's";
     EXPECT_EQ(lines[3], kExitingMenu) << "the menu's last line";
 }
 
@@ -424,13 +431,15 @@ TEST_F(SwitchOptionTest, ErasesWhatDestHolds)
     fill(stray, 255, 0, 255);
     dest = {10, 20, 30, 40};
     switchOption(1);
-    EXPECT_EQ(screenDiff({0, 1}), "") << "the screen after switchOption(1), the stray rectangle erased";
+    EXPECT_EQ(screenDiff({0, 1}), "")
+        << "the screen after switchOption(1), the stray rectangle erased";
 
     // Now dest holds entry 1's rectangle: that is erased, and a stray
     // spot elsewhere stays.
     fill(stray, 255, 0, 255);
     switchOption(2);
-    EXPECT_EQ(screenDiff({0, 2}, stray), "") << "the screen after switchOption(2), the stray spot kept";
+    EXPECT_EQ(screenDiff({0, 2}, stray), "")
+        << "the screen after switchOption(2), the stray spot kept";
 }
 
 TEST_F(SwitchOptionTest, AStripCutAtTheRightEdgeIsErasedAsDrawn)
@@ -477,10 +486,15 @@ TEST(MenuAssets, MissingOrBrokenAssetEndsTheMenu)
                 EXPECT_EQ(showMenu(), 1) << "showMenu's result";
                 EXPECT_EQ(numPlayers, 0) << "numPlayers after the menu";
                 EXPECT_EQ(passes(), 0u) << "menu passes: nothing is read before all three loads";
-                EXPECT_EQ(pixelDifference(screen, [](int, int) { return Rgb{255, 0, 255}; }), "")
+                EXPECT_EQ(pixelDifference(screen,
+                                          [](int, int) {
+                                              return Rgb{255, 0, 255};
+                                          }),
+                          "")
                     << "nothing is drawn before all three loads";
                 EXPECT_EQ(bgMenu, nullptr) << "the menu's background, once the menu has failed";
-                EXPECT_EQ(menuOpts, nullptr) << "the menu's highlight strips, once the menu has failed";
+                EXPECT_EQ(menuOpts, nullptr)
+                    << "the menu's highlight strips, once the menu has failed";
             });
             // startMedia keeps initGame's lines to itself: these are the menu's.
             EXPECT_EQ(r.lines, (std::vector<std::string>{kShowingMenu, failure.line}))

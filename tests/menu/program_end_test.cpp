@@ -49,7 +49,9 @@ TEST(ProgramEnd, AMenuThatCannotLoadFailsTheProgram)
 {
     const std::string shutDown = kShutDown;
     // Up from the first entry reaches quit; Return chooses it.
-    std::vector<EndCase> cases = {{"", {{}, {SDLK_UP}, {}, {SDLK_RETURN}}, 0,
+    std::vector<EndCase> cases = {{"",
+                                   {{}, {SDLK_UP}, {}, {SDLK_RETURN}},
+                                   0,
                                    {kShowingMenu, kExitingMenu, shutDown, kExiting}}};
     // The menu's failure table (menu_failures.h): no pass of the menu.
     for (const MenuFailure& f : kMenuFailures)
@@ -57,20 +59,20 @@ TEST(ProgramEnd, AMenuThatCannotLoadFailsTheProgram)
     for (const EndCase& c : cases) {
         const std::string what = !c.leaveOut.empty() ? c.leaveOut + " missing" : "the quit entry";
         SCOPED_TRACE(what);
-        ChildResult r = runChild(
-            {.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
-             .cwd = gameFolder(c.leaveOut)},
-            [&] {
-                fake::reset();
-                std::vector<fake::Step> steps;
-                for (const Keys& k : c.keys)
-                    steps.push_back({k, 1});
-                fake::Script script("program end: " + what, steps);
-                script.start();
-                char name[] = "quorvel";
-                char* argv[] = {name, nullptr};
-                EXPECT_EQ(quorvelMain(1, argv), c.status) << "the program's exit status";
-            });
+        ChildResult r =
+            runChild({.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
+                      .cwd = gameFolder(c.leaveOut)},
+                     [&] {
+                         fake::reset();
+                         std::vector<fake::Step> steps;
+                         for (const Keys& k : c.keys)
+                             steps.push_back({k, 1});
+                         fake::Script script("program end: " + what, steps);
+                         script.start();
+                         char name[] = "quorvel";
+                         char* argv[] = {name, nullptr};
+                         EXPECT_EQ(quorvelMain(1, argv), c.status) << "the program's exit status";
+                     });
         std::vector<std::string> lines = r.lines;
         ASSERT_FALSE(lines.empty()) << "no output; the child " << r.ending();
         EXPECT_EQ(lines[0].rfind(kMixerLinePrefix, 0), 0u)

@@ -56,8 +56,8 @@ std::string field(const std::string& name)
 struct Entry {
     std::string mode;
     std::string owner;
-    std::string path;  // "/usr/..."
-    std::string target;  // of a link
+    std::string path;   // "/usr/..."
+    std::string target; // of a link
 };
 
 std::vector<Entry> contents()
@@ -127,7 +127,7 @@ protected:
 fs::path* DebPackage::unpacked = nullptr;
 SuiteSetUp DebPackage::shared;
 
-}  // namespace
+} // namespace
 
 TEST_F(DebPackage, IsNamedAfterPackageVersionAndArchitecture)
 {
@@ -177,8 +177,8 @@ TEST_F(DebPackage, RecommendsTheScalingSdl12WhereTheLinkedOneCannotScale)
     // 1.2.15 has no window scaling, sdl12-compat names its setting.
     RunOptions plain;
     plain.env["LD_LIBRARY_PATH"] = "";
-    std::string ldd = run({"ldd", (paths::usrRoot / "usr/lib/games/quorvel/quorvel").string()},
-                          plain).out;
+    std::string ldd =
+        run({"ldd", (paths::usrRoot / "usr/lib/games/quorvel/quorvel").string()}, plain).out;
     auto at = ldd.find("libSDL-1.2.so.0 => ");
     ASSERT_NE(at, std::string::npos) << "ldd names no libSDL-1.2.so.0:\n" << ldd;
     std::string path = ldd.substr(at + 19, ldd.find(' ', at + 19) - at - 19);
@@ -232,7 +232,8 @@ TEST_F(DebPackage, ContentsAreTheUsrInstallOwnedByRoot)
     for (const auto& e : contents()) {
         SCOPED_TRACE(e.path);
         EXPECT_EQ(e.owner, "root/root") << "the owner of " << e.path;
-        EXPECT_TRUE(e.path == "/usr" || e.path.rfind("/usr/", 0) == 0) << e.path << " lies outside /usr";
+        EXPECT_TRUE(e.path == "/usr" || e.path.rfind("/usr/", 0) == 0)
+            << e.path << " lies outside /usr";
         EXPECT_EQ(e.path.find("_CPack_Packages"), std::string::npos)
             << e.path << " names CPack's staging folder";
         char kind = e.mode.empty() ? '?' : e.mode[0];
@@ -250,8 +251,8 @@ TEST_F(DebPackage, ContentsAreTheUsrInstallOwnedByRoot)
     installed.erase("/usr");
     EXPECT_TRUE(installed.erase(fontNotice)) << "the /usr install has no " << fontNotice;
     installed.insert(debOnly.begin(), debOnly.end());
-    EXPECT_EQ(listed, installed)
-        << "the package's paths against the /usr install's, less the font's notice, with the lintian overrides";
+    EXPECT_EQ(listed, installed) << "the package's paths against the /usr install's, less the "
+                                    "font's notice, with the lintian overrides";
 }
 
 TEST_F(DebPackage, ScoreFontIsALinkToFontsPcsFile)
@@ -288,7 +289,8 @@ TEST_F(DebPackage, UnpackedFilesAreTheUsrInstallsWithTheProgramStripped)
         }
         // The same bytes: the desktop entry and the man page name /usr, not
         // the folder CPack staged the package in.
-        EXPECT_EQ(fileDifference(ours, entry.path()), "") << "the package's file against the install's";
+        EXPECT_EQ(fileDifference(ours, entry.path()), "")
+            << "the package's file against the install's";
     }
 }
 
@@ -296,8 +298,8 @@ TEST_F(DebPackage, Md5sumsMatchTheUnpackedFiles)
 {
     fs::path sums = *unpacked / "DEBIAN/md5sums";
     ASSERT_TRUE(fs::exists(sums)) << "the package has no md5sums: " << sums;
-    RunResult check = run({"md5sum", "--check", "--strict", "--quiet", sums.string()},
-                          {{}, unpacked->string()});
+    RunResult check =
+        run({"md5sum", "--check", "--strict", "--quiet", sums.string()}, {{}, unpacked->string()});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     // Every regular file is summed.
     size_t files = 0;
@@ -327,7 +329,7 @@ std::string joined(const std::vector<std::string>& lines)
     return text.empty() ? " (none)" : text;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(DebPackage, LintianFindsNothingThatIsNotOverriddenWithAReason)
 {
@@ -349,7 +351,8 @@ TEST_F(DebPackage, LintianFindsNothingThatIsNotOverriddenWithAReason)
     command.push_back(debFile().string());
     RunResult all = run(command, {{}, {}, std::chrono::minutes(3)});
     EXPECT_EQ(all.status, 0) << all.out << all.err;
-    EXPECT_TRUE(lintianTags(all.out).empty()) << "tags without an override:" << joined(lintianTags(all.out));
+    EXPECT_TRUE(lintianTags(all.out).empty())
+        << "tags without an override:" << joined(lintianTags(all.out));
 
     // Each override has its reason on the comment line just above it.
     fs::path overrides = *unpacked / "usr/share/lintian/overrides/quorvel";
@@ -418,7 +421,7 @@ std::string firstDifference(const std::string& ours, const std::string& theirs)
     return ours == theirs ? "none" : "in the line ends";
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(DebPackage, CopyrightFileIsMachineReadableWithEveryLicencesFullText)
 {
@@ -430,14 +433,15 @@ TEST_F(DebPackage, CopyrightFileIsMachineReadableWithEveryLicencesFullText)
     std::vector<std::string> lines = splitLines(readFile(path));
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_TRUE(lines[i].empty() || lines[i].find_first_not_of(" \t") != std::string::npos)
-            << path << ", line " << i + 1 << ": only blanks, where a blank line of a licence text is \" .\"";
+            << path << ", line " << i + 1
+            << ": only blanks, where a blank line of a licence text is \" .\"";
     EXPECT_EQ(all[0]["Format"],
               "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
         << "the header paragraph's Format";
     EXPECT_EQ(all[0]["Upstream-Name"], "quorvel") << "the header paragraph's Upstream-Name";
 
-    std::map<std::string, std::string> licenceOf;  // Files pattern to licence
-    std::map<std::string, std::string> texts;       // licence to its full text
+    std::map<std::string, std::string> licenceOf; // Files pattern to licence
+    std::map<std::string, std::string> texts;     // licence to its full text
     for (size_t i = 1; i < all.size(); ++i) {
         Paragraph& p = all[i];
         std::string name = splitLines(p["License"]).empty() ? "" : splitLines(p["License"])[0];
@@ -483,7 +487,8 @@ TEST_F(DebPackage, ChangelogsNewestEntryIsThisVersionAndTheMetainfosRelease)
     fs::path gz = *unpacked / "usr/share/doc/quorvel/changelog.gz";
     ASSERT_TRUE(fs::exists(gz)) << "the package has no " << gz;
     fs::path plain = makeTempDir() + "/changelog";
-    RunResult unzip = run({"sh", "-c", "gzip -dc \"$1\" > \"$2\"", "sh", gz.string(), plain.string()});
+    RunResult unzip =
+        run({"sh", "-c", "gzip -dc \"$1\" > \"$2\"", "sh", gz.string(), plain.string()});
     ASSERT_EQ(unzip.status, 0) << unzip.err;
     RunResult parsed = run({"dpkg-parsechangelog", "-l", plain.string()});
     ASSERT_EQ(parsed.status, 0) << parsed.err;
@@ -495,7 +500,8 @@ TEST_F(DebPackage, ChangelogsNewestEntryIsThisVersionAndTheMetainfosRelease)
         << "the newest changelog entry's Maintainer against the control field";
 
     // The metainfo's newest release is the same version, on the same day.
-    std::string metainfo = readFile(*unpacked / "usr/share/metainfo" / (paths::appId() + ".metainfo.xml"));
+    std::string metainfo =
+        readFile(*unpacked / "usr/share/metainfo" / (paths::appId() + ".metainfo.xml"));
     auto at = metainfo.find("<release ");
     ASSERT_NE(at, std::string::npos) << "the metainfo has no release";
     std::string release = metainfo.substr(at, metainfo.find('>', at) - at);

@@ -103,7 +103,7 @@ std::string cpackDebField(const std::string& name)
     return trimmed(field.out);
 }
 
-}  // namespace
+} // namespace
 
 TEST(DebianSource, VersionIsTheReleasesWithADebianRevision)
 {
@@ -124,8 +124,8 @@ TEST(DebianSource, CopyrightIsTheOneTheInstallWrites)
     // licences' texts: the same file both .debs ship.
     std::string installed = readFile((paths::build / "packaging/copyright").string());
     ASSERT_FALSE(installed.empty()) << "the build wrote no packaging/copyright";
-    EXPECT_EQ(readFile((debian / "copyright").string()), installed)
-        << fileDifference((debian / "copyright").string(), (paths::build / "packaging/copyright").string());
+    EXPECT_EQ(readFile((debian / "copyright").string()), installed) << fileDifference(
+        (debian / "copyright").string(), (paths::build / "packaging/copyright").string());
 }
 
 TEST(DebianSource, BinaryPackageDescribesTheGameAsTheCPackDebDoes)
@@ -138,7 +138,8 @@ TEST(DebianSource, BinaryPackageDescribesTheGameAsTheCPackDebDoes)
     // finds.
     std::string depends = controlField("Depends");
     for (const char* needed : {"fonts-pc", "x11-utils", "${shlibs:Depends}", "${misc:Depends}"})
-        EXPECT_NE(depends.find(needed), std::string::npos) << "Depends: " << depends << " lacks " << needed;
+        EXPECT_NE(depends.find(needed), std::string::npos)
+            << "Depends: " << depends << " lacks " << needed;
 }
 
 TEST(DebianSource, BuildDependsNameWhatTheSetupInstalls)
@@ -147,9 +148,9 @@ TEST(DebianSource, BuildDependsNameWhatTheSetupInstalls)
     // machine; a builder needs the same, but for what it has anyway or what
     // only a checkout or a second pass of tools/test uses.
     const std::set<std::string> notForBuilders = {
-        "build-essential", "dpkg-dev",  // every builder's own
-        "pkg-config",                   // pkgconf, which provides it
-        "git",                          // the checks of a git checkout
+        "build-essential", "dpkg-dev", // every builder's own
+        "pkg-config",                  // pkgconf, which provides it
+        "git",                         // the checks of a git checkout
     };
     std::string text = readFile((debian / "control").string());
     std::string source = text.substr(0, text.find("\nPackage: "));

@@ -58,7 +58,9 @@ unsigned bigEndian32(const std::string& bytes, size_t at)
 int elfType(const fs::path& path)
 {
     std::string bytes = readFile(path);
-    if (bytes.size() < 18 || bytes.compare(0, 4, "\x7f" "ELF") != 0)
+    if (bytes.size() < 18 || bytes.compare(0, 4,
+                                           "\x7f"
+                                           "ELF") != 0)
         return -1;
     // In the byte order the file names for itself (EI_DATA: 1 little, 2 big).
     int low = static_cast<unsigned char>(bytes[16]), high = static_cast<unsigned char>(bytes[17]);
@@ -84,7 +86,7 @@ std::set<std::string> filesBelow(const fs::path& dir)
     return files;
 }
 
-}  // namespace
+} // namespace
 
 TEST(InstalledTree, PutsEachFileWhereDebiansGamesGoWithItsMode)
 {
@@ -129,12 +131,11 @@ TEST(InstalledTree, PutsEachFileWhereDebiansGamesGoWithItsMode)
             EXPECT_EQ(mode(tree / name), 0644u)
                 << "the mode of " << tree / name << ", in octal " << std::oct << mode(tree / name);
         }
-        for (const char* dir : {"games", "lib/games/quorvel", "share/games/quorvel/img",
-                                "share/games/quorvel/snd", "share/applications", "share/man/man6",
-                                "share/doc/quorvel"})
-            EXPECT_EQ(mode(tree / dir), 0755u)
-                << "the mode of the folder " << tree / dir << ", in octal " << std::oct
-                << mode(tree / dir);
+        for (const char* dir :
+             {"games", "lib/games/quorvel", "share/games/quorvel/img", "share/games/quorvel/snd",
+              "share/applications", "share/man/man6", "share/doc/quorvel"})
+            EXPECT_EQ(mode(tree / dir), 0755u) << "the mode of the folder " << tree / dir
+                                               << ", in octal " << std::oct << mode(tree / dir);
     }
 }
 
@@ -166,8 +167,8 @@ TEST(InstalledTree, ObjectModulesAreTheBuildsRelocatableObjects)
         }
         int program = elfType(dir / "quorvel");
         EXPECT_TRUE(program == 2 || program == 3)
-            << "the ELF type of " << dir / "quorvel" << " is " << program
-            << ", neither an executable (2) nor a PIE (3)";
+            << "the ELF type of " << dir / "quorvel"
+            << " is " << program << ", neither an executable (2) nor a PIE (3)";
     }
 }
 
@@ -179,12 +180,16 @@ TEST(InstalledTree, LauncherIsOneShScriptForEveryPrefixAndNamesNoFolder)
         SCOPED_TRACE(name);
         std::string usr = readFile(paths::tree("/usr") / name);
         std::string local = readFile(paths::tree("/usr/local") / name);
-        EXPECT_EQ(bytesDifference(usr, local), "") << "the /usr " << name << " against the /usr/local one";
-        EXPECT_EQ(usr.rfind("#!/bin/sh\n", 0), 0u) << "the first line: " << usr.substr(0, usr.find('\n'));
+        EXPECT_EQ(bytesDifference(usr, local), "")
+            << "the /usr " << name << " against the /usr/local one";
+        EXPECT_EQ(usr.rfind("#!/bin/sh\n", 0), 0u)
+            << "the first line: " << usr.substr(0, usr.find('\n'));
         EXPECT_EQ(usr.find(paths::installs.string()), std::string::npos)
-            << name << " names the staging folder " << paths::installs << ":\n" << usr;
+            << name << " names the staging folder " << paths::installs << ":\n"
+            << usr;
         EXPECT_EQ(usr.find("/usr"), std::string::npos) << name << " names /usr:\n" << usr;
-        EXPECT_NE(usr.find("exec "), std::string::npos) << name << " does not exec the program:\n" << usr;
+        EXPECT_NE(usr.find("exec "), std::string::npos) << name << " does not exec the program:\n"
+                                                        << usr;
         RunResult syntax = run({"sh", "-n", (paths::tree("/usr") / name).string()});
         EXPECT_EQ(syntax.status, 0) << "sh -n of " << name << ": " << syntax.err;
     }
@@ -201,7 +206,8 @@ TEST(InstalledTree, DesktopEntryValidatesAndStartsThePrefixsLauncher)
         fs::path path = paths::tree(prefix) / "share/applications" / desktopName();
         SCOPED_TRACE(path.string());
         RunResult check = run({"desktop-file-validate", path.string()});
-        EXPECT_EQ(check.status, 0) << "desktop-file-validate's status; it said: " << check.out << check.err;
+        EXPECT_EQ(check.status, 0)
+            << "desktop-file-validate's status; it said: " << check.out << check.err;
         EXPECT_EQ(check.out + check.err, "") << "what desktop-file-validate said";
 
         std::string text = readFile(path);
@@ -216,7 +222,8 @@ TEST(InstalledTree, DesktopEntryValidatesAndStartsThePrefixsLauncher)
         for (const auto& [key, value] : keys)
             EXPECT_EQ(desktopValue(text, key), value) << "the entry's " << key << "=";
         EXPECT_EQ(text.find(paths::installs.string()), std::string::npos)
-            << "the entry names the staging folder " << paths::installs << ":\n" << text;
+            << "the entry names the staging folder " << paths::installs << ":\n"
+            << text;
     }
 }
 
@@ -228,8 +235,10 @@ TEST(InstalledTree, IconsAreTheGeneratorsHicolorPngsAtTheirSizes)
         std::string ours = readFile(paths::source / dir);
         ASSERT_GE(ours.size(), 24u) << "the asset generator's " << dir << " is missing";
         EXPECT_EQ(ours.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0)
-            << dir << " does not start as a PNG file: " << bytesDifference(ours.substr(0, 8), "\x89PNG\r\n\x1a\n");
-        EXPECT_EQ(ours.compare(12, 4, "IHDR"), 0) << dir << ": the first chunk is " << ours.substr(12, 4);
+            << dir << " does not start as a PNG file: "
+            << bytesDifference(ours.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        EXPECT_EQ(ours.compare(12, 4, "IHDR"), 0)
+            << dir << ": the first chunk is " << ours.substr(12, 4);
         EXPECT_EQ(bigEndian32(ours, 16), size) << dir << ": the width in its header";
         EXPECT_EQ(bigEndian32(ours, 20), size) << dir << ": the height in its header";
         for (const auto& prefix : prefixes)
@@ -282,10 +291,12 @@ TEST(InstalledTree, MetainfoValidatesAndNamesTheDesktopEntry)
         // The desktop entry it names is in each tree with the id's name
         // (PutsEachFileWhereDebiansGamesGoWithItsMode).
         EXPECT_NE(text.find("<id>" + paths::appId() + "</id>"), std::string::npos)
-            << "no <id>" << paths::appId() << "</id> in\n" << text;
+            << "no <id>" << paths::appId() << "</id> in\n"
+            << text;
         EXPECT_NE(text.find("<launchable type=\"desktop-id\">" + desktopName() + "</launchable>"),
                   std::string::npos)
-            << "no launchable " << desktopName() << " in\n" << text;
+            << "no launchable " << desktopName() << " in\n"
+            << text;
 
         // The screenshots are the README's pictures of the source tree.
         int images = 0;
@@ -295,8 +306,8 @@ TEST(InstalledTree, MetainfoValidatesAndNamesTheDesktopEntry)
             ASSERT_TRUE(open != std::string::npos && close != std::string::npos)
                 << "an <image> without its end: " << text.substr(at, 200);
             std::string url = text.substr(open + 1, close - open - 1);
-            EXPECT_TRUE(fs::is_regular_file(paths::source / "docs/screenshots" /
-                                            fs::path(url).filename()))
+            EXPECT_TRUE(
+                fs::is_regular_file(paths::source / "docs/screenshots" / fs::path(url).filename()))
                 << url << " is none of docs/screenshots/";
             ++images;
         }
@@ -308,8 +319,8 @@ TEST(InstalledTree, WholeTreeValidatesWithItsDesktopEntry)
 {
     // Checks the metainfo against the desktop entry it names, in the tree.
     for (const auto& prefix : prefixes) {
-        RunResult check = run({"appstreamcli", "validate-tree", "--no-net",
-                               paths::tree(prefix).string()});
+        RunResult check =
+            run({"appstreamcli", "validate-tree", "--no-net", paths::tree(prefix).string()});
         EXPECT_EQ(check.status, 0) << prefix << "\n" << check.out << check.err;
     }
 }
@@ -339,8 +350,8 @@ TEST(InstalledTree, ManPageIsSectionSixAndNamesThePrefixsFiles)
         RunResult name = run({"lexgrog", path.string()});
         EXPECT_NE(name.out.find("\"quorvel - "), std::string::npos)
             << "lexgrog finds no NAME line \"quorvel - ...\": " << name.out << name.err;
-        RunResult render = run({"sh", "-c", "gzip -dc \"$1\" | groff -man -Tutf8 -ww -z", "sh",
-                                path.string()});
+        RunResult render =
+            run({"sh", "-c", "gzip -dc \"$1\" | groff -man -Tutf8 -ww -z", "sh", path.string()});
         EXPECT_EQ(render.status, 0) << "groff's status; it said: " << render.err;
         EXPECT_EQ(render.err, "") << "groff's warnings";
     }

@@ -50,4 +50,4 @@ inline std::string appId()
     return entries == 1 ? id : "";
 }
 
-}  // namespace paths
+} // namespace paths

@@ -37,7 +37,7 @@ namespace {
     _exit(127);
 }
 
-}  // namespace
+} // namespace
 
 RunResult run(const std::vector<std::string>& argv, const RunOptions& options)
 {

@@ -11,13 +11,13 @@
 #include "files.h"
 
 struct RunOptions {
-    std::map<std::string, std::string> env;  // added to (or replacing) the tests' own
-    std::string cwd;                         // empty: the tests' own
+    std::map<std::string, std::string> env; // added to (or replacing) the tests' own
+    std::string cwd;                        // empty: the tests' own
     std::chrono::milliseconds timeout{60000};
 };
 
 struct RunResult {
-    int status = -1;  // exit status, or -1 when killed or not started
+    int status = -1; // exit status, or -1 when killed or not started
     std::string out;
     std::string err;
 };

@@ -38,8 +38,8 @@ bool isDebianBuilds(const std::string& path, bool folder)
                path == "debian/quorvel" || path == "debian/quorvel-dbgsym";
     const std::string name = fs::path(path).filename().string();
     return fs::path(path).parent_path() == "debian" &&
-           (name == "files" || name == "debhelper-build-stamp" ||
-            name.ends_with(".substvars") || name.ends_with(".debhelper.log"));
+           (name == "files" || name == "debhelper-build-stamp" || name.ends_with(".substvars") ||
+            name.ends_with(".debhelper.log"));
 }
 
 // The source tree's own files, relative to it: in a git checkout those git
@@ -53,7 +53,7 @@ std::set<std::string> treeFiles()
                                 "--others", "--exclude-standard"});
         EXPECT_EQ(listed.status, 0) << "git ls-files: " << listed.err;
         for (const auto& line : splitLines(listed.out))
-            if (fs::exists(paths::source / line))  // not deleted in the work tree
+            if (fs::exists(paths::source / line)) // not deleted in the work tree
                 files.insert(line);
         return files;
     }
@@ -94,7 +94,7 @@ std::string firstLine(const fs::path& path)
     return text.substr(0, text.find('\n'));
 }
 
-}  // namespace
+} // namespace
 
 TEST(SourceTree, IsReuseCompliant)
 {
@@ -106,17 +106,14 @@ TEST(SourceTree, IsReuseCompliant)
         copy = makeTempDir();
         for (const auto& file : treeFiles()) {
             fs::create_directories((fs::path(copy) / file).parent_path());
-            fs::copy(paths::source / file, fs::path(copy) / file,
-                     fs::copy_options::copy_symlinks);
+            fs::copy(paths::source / file, fs::path(copy) / file, fs::copy_options::copy_symlinks);
         }
         root = copy;
     }
-    RunResult lint = run({"reuse", "--root", root.string(), "lint"},
-                         {{}, {}, std::chrono::minutes(3)});
+    RunResult lint =
+        run({"reuse", "--root", root.string(), "lint"}, {{}, {}, std::chrono::minutes(3)});
     EXPECT_EQ(lint.status, 0) << "reuse lint of " << paths::source << ":\n" << lint.out << lint.err;
-    EXPECT_NE(lint.out.find("Your project is compliant"),
-              std::string::npos)
-        << lint.out;
+    EXPECT_NE(lint.out.find("Your project is compliant"), std::string::npos) << lint.out;
     if (!copy.empty())
         fs::remove_all(copy);
 }
@@ -125,7 +122,8 @@ TEST(SourceTree, ScriptsRunDirectlyStartOnDebiansInterpretersAndParse)
 {
     // The licence line, written so that reuse does not take it for this
     // file's own.
-    const std::string licenceLine = "\n# SPDX-" "License-Identifier: ";
+    const std::string licenceLine = "\n# SPDX-"
+                                    "License-Identifier: ";
     std::set<std::string> scripts;
     for (const auto& file : treeFiles()) {
         fs::path path = paths::source / file;
@@ -157,8 +155,8 @@ TEST(SourceTree, ScriptsRunDirectlyStartOnDebiansInterpretersAndParse)
                        path.string()});
         EXPECT_EQ(parse.status, 0) << parse.out << parse.err;
     }
-    for (const char* named : {"tools/setup", "tools/test", "tools/play", "tools/screenshots",
-                              ".ci/run"})
+    for (const char* named :
+         {"tools/setup", "tools/test", "tools/play", "tools/screenshots", ".ci/run"})
         EXPECT_TRUE(scripts.count(named)) << named << " is no executable script";
 }
 
@@ -177,7 +175,7 @@ std::vector<std::string> releaseEntries()
     return splitLines(listed.out);
 }
 
-}  // namespace
+} // namespace
 
 TEST(SourceRelease, IsOneFolderNamedAfterTheVersion)
 {
@@ -188,7 +186,8 @@ TEST(SourceRelease, IsOneFolderNamedAfterTheVersion)
     EXPECT_EQ(tarballs, std::vector<std::string>{releaseName + ".tar.gz"})
         << "the files CPack left in " << paths::sourceReleaseDir;
     for (const auto& entry : releaseEntries())
-        EXPECT_EQ(entry.rfind(releaseName + "/", 0), 0u) << entry << " lies outside " << releaseName;
+        EXPECT_EQ(entry.rfind(releaseName + "/", 0), 0u)
+            << entry << " lies outside " << releaseName;
 }
 
 TEST(SourceRelease, HoldsExactlyTheSourceTreesFiles)
@@ -231,8 +230,9 @@ TEST(SourceRelease, UnpackedAwayFromAnyCheckoutPassesTheQuickSuite)
     ASSERT_FALSE(fs::exists(folder / "shared")) << "the release unpacked a shared/ beside " << tree;
 
     // The inner run leaves its own release check out.
-    RunResult suite = run({"./tools/test", "--quick"},
-                          {{{"QUORVEL_RELEASE_CHECK", ""}}, tree.string(), std::chrono::minutes(40)});
+    RunResult suite =
+        run({"./tools/test", "--quick"},
+            {{{"QUORVEL_RELEASE_CHECK", ""}}, tree.string(), std::chrono::minutes(40)});
     std::string out = suite.out + suite.err;
     std::string tail = out.size() > 6000 ? out.substr(out.size() - 6000) : out;
     EXPECT_EQ(suite.status, 0) << "./tools/test --quick in " << tree << " ends:\n" << tail;

@@ -24,9 +24,8 @@ namespace {
 SDLKey keyNamed(const std::string& name)
 {
     static const std::pair<const char*, SDLKey> names[] = {
-        {"up", SDLK_UP},         {"down", SDLK_DOWN},   {"return", SDLK_RETURN},
-        {"lctrl", SDLK_LCTRL},   {"tab", SDLK_TAB},     {"escape", SDLK_ESCAPE},
-        {"lalt", SDLK_LALT},     {"space", SDLK_SPACE},
+        {"up", SDLK_UP},   {"down", SDLK_DOWN},     {"return", SDLK_RETURN}, {"lctrl", SDLK_LCTRL},
+        {"tab", SDLK_TAB}, {"escape", SDLK_ESCAPE}, {"lalt", SDLK_LALT},     {"space", SDLK_SPACE},
     };
     for (const auto& [n, k] : names)
         if (name == n)

@@ -107,11 +107,13 @@ TEST_F(SdlBehaviour, ScreenKeepsItsPixelsAcrossFlips)
     SDL_UpperBlit(sheet, nullptr, display, &pos);
     SDL_Flip(display);
     Uint32 drawn = rawPixel(display, 55, 65);
-    EXPECT_NE(drawn, rawPixel(display, 10, 10)) << "the pixel drawn differs from the black around it";
+    EXPECT_NE(drawn, rawPixel(display, 10, 10))
+        << "the pixel drawn differs from the black around it";
     for (int i = 0; i < 3; ++i)
         SDL_Flip(display);
     EXPECT_EQ(rawPixel(display, 55, 65), drawn) << "the drawn pixel after three more flips";
-    EXPECT_EQ(rawPixel(display, 10, 10), SDL_MapRGB(display->format, 0, 0, 0)) << "the black pixel after three more flips";
+    EXPECT_EQ(rawPixel(display, 10, 10), SDL_MapRGB(display->format, 0, 0, 0))
+        << "the black pixel after three more flips";
 }
 
 } // namespace

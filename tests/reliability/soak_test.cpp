@@ -118,12 +118,10 @@ void onFlip()
         crossedWrap = true;
     for (int side = 0; side < 2; ++side) {
         const Player& p = Players[side];
-        expectThat(p.pos.y >= 7 && p.pos.y <= 187,
-                   "paddle " + std::to_string(side) + " y " + std::to_string(p.pos.y) +
-                       " outside 7..187");
-        expectThat(p.score >= 0 && p.score <= 5,
-                   "score " + std::to_string(p.score) + " of side " + std::to_string(side) +
-                       " outside 0..5");
+        expectThat(p.pos.y >= 7 && p.pos.y <= 187, "paddle " + std::to_string(side) + " y " +
+                                                       std::to_string(p.pos.y) + " outside 7..187");
+        expectThat(p.score >= 0 && p.score <= 5, "score " + std::to_string(p.score) + " of side " +
+                                                     std::to_string(side) + " outside 0..5");
     }
     if (TrovBall.pauseTime <= 0.0)
         expectThat(TrovBall.pos.y >= 12 && TrovBall.pos.y <= 217,
@@ -136,8 +134,7 @@ void onFlip()
                "the ball drawn clipped away at x " + std::to_string(TrovBall.pos.x) + ", y " +
                    std::to_string(TrovBall.pos.y));
     for (SDL_Surface* s : scoreText)
-        expectThat(s == nullptr || fake::isLive(s),
-                   "a score text that is not a live surface");
+        expectThat(s == nullptr || fake::isLive(s), "a score text that is not a live surface");
 
     // A flip with no key reading since the last one is the end screen's.
     if (pollsThisGame == pollsAtFlip)
@@ -253,7 +250,8 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_EQ(fake::counts.surfacesMade, fake::counts.surfacesFreed) << "surfaces made and freed";
+        EXPECT_EQ(fake::counts.surfacesMade, fake::counts.surfacesFreed)
+            << "surfaces made and freed";
         EXPECT_EQ(fake::counts.chunksMade, fake::counts.chunksFreed) << "samples made and freed";
         EXPECT_EQ(fake::counts.strayFrees, 0) << "frees of something not live";
     }

@@ -138,7 +138,8 @@ TEST(Ball, Move)
         {"right edge, one step inside", 317, 100, 14.0, 0.0, 1.0f, BALL_NOTHING, 331, 100, 0.0},
         {"right edge, on the limit: not yet out", 318, 100, 14.0, 0.0, 1.0f, BALL_NOTHING, 332, 100,
          0.0},
-        {"right edge, one step past: out", 319, 100, 14.0, 0.0, 1.0f, BALL_OUT_RIGHT, 154, 114, 14.0},
+        {"right edge, one step past: out", 319, 100, 14.0, 0.0, 1.0f, BALL_OUT_RIGHT, 154, 114,
+         14.0},
         // The top wall: a bounce below y 12.
         {"top wall, one step inside", 100, 18, 0.0, -5.0, 1.0f, BALL_NOTHING, 100, 13, -5.0},
         {"top wall, on the limit", 100, 17, 0.0, -5.0, 1.0f, BALL_NOTHING, 100, 12, -5.0},
@@ -151,8 +152,8 @@ TEST(Ball, Move)
         {"bottom wall, well past", 100, 215, 0.0, 5.0, 1.0f, BALL_WALL, 100, 217, -5.0},
         {"step truncates", 100, 100, -14.0, 0.0, 0.2f, BALL_NOTHING, 98, 100, 0.0},
         {"the 30 ms frame steps 7", 100, 100, 14.0, 14.0, 0.5f, BALL_NOTHING, 107, 107, 14.0},
-        {"out and past a wall: only the point", 2, 14, -14.0, -14.0, 1.0f, BALL_OUT_LEFT, 154,
-         114, 14.0},
+        {"out and past a wall: only the point", 2, 14, -14.0, -14.0, 1.0f, BALL_OUT_LEFT, 154, 114,
+         14.0},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(testing::Message()

@@ -27,8 +27,8 @@ TEST(Court, StaticStartValues)
     EXPECT_EQ(scoreText[0], nullptr) << "scoreText[0] at start";
     EXPECT_EQ(scoreText[1], nullptr) << "scoreText[1] at start";
     EXPECT_EQ(txtClr.r | txtClr.g | txtClr.b, 0)
-        << "txtClr at start is (" << int(txtClr.r) << "," << int(txtClr.g) << ","
-        << int(txtClr.b) << "), not black";
+        << "txtClr at start is (" << int(txtClr.r) << "," << int(txtClr.g) << "," << int(txtClr.b)
+        << "), not black";
 }
 
 TEST(Court, SetupForEveryBallStyle)

@@ -30,24 +30,24 @@ struct MoveCase {
 TEST(Paddle, Move)
 {
     const MoveCase cases[] = {
-        {100, -11.0, 0.25f, 98, -11.0},   // -2.75 truncates to -2
-        {100, 11.0, 0.25f, 102, 11.0},    // 2.75 truncates to 2
-        {100, 11.0, 0.09f, 100, 11.0},    // below 1/11: no step at all
-        {100, 11.0, 0.5f, 105, 11.0},     // the 30 ms frame: 5 px
+        {100, -11.0, 0.25f, 98, -11.0}, // -2.75 truncates to -2
+        {100, 11.0, 0.25f, 102, 11.0},  // 2.75 truncates to 2
+        {100, 11.0, 0.09f, 100, 11.0},  // below 1/11: no step at all
+        {100, 11.0, 0.5f, 105, 11.0},   // the 30 ms frame: 5 px
         // The upper limit, y 7 (the core's top half, 3, above line 10):
-        {13, -5.0, 1.0f, 8, -5.0},        // one step inside: moves on
-        {12, -5.0, 1.0f, 7, 0.0},         // landing on it stops the paddle there
-        {11, -5.0, 1.0f, 7, 0.0},         // one step past it: held at 7
-        {8, -11.0, 1.0f, 7, 0.0},         // well past it
-        {7, 11.0, 0.01f, 7, 0.0},         // resting on the upper limit stops it
+        {13, -5.0, 1.0f, 8, -5.0}, // one step inside: moves on
+        {12, -5.0, 1.0f, 7, 0.0},  // landing on it stops the paddle there
+        {11, -5.0, 1.0f, 7, 0.0},  // one step past it: held at 7
+        {8, -11.0, 1.0f, 7, 0.0},  // well past it
+        {7, 11.0, 0.01f, 7, 0.0},  // resting on the upper limit stops it
         // The lower limit, y 187 (234 - 50 + 3):
-        {175, 11.0, 1.0f, 186, 11.0},     // one step inside: moves on
-        {176, 11.0, 1.0f, 187, 0.0},      // landing on it stops the paddle there
-        {177, 11.0, 1.0f, 187, 0.0},      // one step past it: held at 187
-        {180, 11.0, 1.0f, 187, 0.0},      // well past it
-        {186, 11.0, 0.1f, 187, 0.0},      // landing exactly on the lower limit
-        {187, -11.0, 0.01f, 187, 0.0},    // resting on the lower limit stops it
-        {95, 11.0, 10000.0f, 7, 0.0},     // 110095 wraps to -20977, then the upper limit
+        {175, 11.0, 1.0f, 186, 11.0},  // one step inside: moves on
+        {176, 11.0, 1.0f, 187, 0.0},   // landing on it stops the paddle there
+        {177, 11.0, 1.0f, 187, 0.0},   // one step past it: held at 187
+        {180, 11.0, 1.0f, 187, 0.0},   // well past it
+        {186, 11.0, 0.1f, 187, 0.0},   // landing exactly on the lower limit
+        {187, -11.0, 0.01f, 187, 0.0}, // resting on the lower limit stops it
+        {95, 11.0, 10000.0f, 7, 0.0},  // 110095 wraps to -20977, then the upper limit
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::setprecision(6) << "paddle at y " << c.y

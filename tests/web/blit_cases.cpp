@@ -65,7 +65,8 @@ void clear(SDL_Surface* s)
 {
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y)
-        std::memset(static_cast<Uint8*>(s->pixels) + y * s->pitch, 0, static_cast<size_t>(s->w) * 4);
+        std::memset(static_cast<Uint8*>(s->pixels) + y * s->pitch, 0,
+                    static_cast<size_t>(s->w) * 4);
     SDL_UnlockSurface(s);
 }
 
@@ -79,8 +80,8 @@ int main(int, char**)
         return 1;
     }
     SDL_Surface* screen = SDL_SetVideoMode(320, 240, 32, SDL_SWSURFACE);
-    SDL_Surface* source = SDL_CreateRGBSurface(SDL_SWSURFACE, kSourceW, kSourceH, 32, 0xff0000,
-                                               0xff00, 0xff, 0);
+    SDL_Surface* source =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, kSourceW, kSourceH, 32, 0xff0000, 0xff00, 0xff, 0);
     if (screen == nullptr || source == nullptr || screen->format->BitsPerPixel != 32) {
         std::printf("no 32-bit screen or source: %s\n", SDL_GetError());
         return 1;
@@ -97,7 +98,8 @@ int main(int, char**)
         clear(screen);
         SDL_Rect src = c.src;
         SDL_Rect dst = c.dst;
-        int rc = SDL_UpperBlit(source, c.hasSrc ? &src : nullptr, screen, c.hasDst ? &dst : nullptr);
+        int rc =
+            SDL_UpperBlit(source, c.hasSrc ? &src : nullptr, screen, c.hasDst ? &dst : nullptr);
         std::printf("%s: rc %d src %d,%d,%u,%u dst %d,%d,%u,%u screen %08x\n", c.name, rc, src.x,
                     src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h, checksum(screen));
     }

@@ -112,8 +112,9 @@ void paintShape(Canvas& c, int x0, int y0, int x1, int y1,
                     if (in(x + (sx + 0.5) / ss, y + (sy + 0.5) / ss))
                         ++hits;
             double coverage = static_cast<double>(hits) / samples;
-            if (levels > 0)  // nearest step, in integers so no rounding differs
-                coverage = static_cast<double>((2 * hits * levels + samples) / (2 * samples)) / levels;
+            if (levels > 0) // nearest step, in integers so no rounding differs
+                coverage =
+                    static_cast<double>((2 * hits * levels + samples) / (2 * samples)) / levels;
             if (coverage > 0)
                 c.blend(x, y, shade(x + 0.5, y + 0.5), coverage);
         }
@@ -131,9 +132,9 @@ bool inRoundRect(double px, double py, double x, double y, double w, double h, d
 
 double sinTurns(double t)
 {
-    t -= std::floor(t);  // [0, 1)
+    t -= std::floor(t); // [0, 1)
     if (t >= 0.5)
-        t -= 1.0;  // [-0.5, 0.5)
+        t -= 1.0; // [-0.5, 0.5)
     if (t > 0.25)
         t = 0.5 - t;
     else if (t < -0.25)
@@ -191,7 +192,9 @@ bool writePngRows(const std::string& path, int w, int h, int colourType,
     png_set_compression_level(png, 9);
     png_set_compression_mem_level(png, 9);
     png_set_compression_strategy(png, 0);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_AVG | PNG_FILTER_PAETH);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                   PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_AVG |
+                       PNG_FILTER_PAETH);
     png_set_IHDR(png, info, w, h, 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
                  PNG_FILTER_TYPE_BASE);
     if (colourType == PNG_COLOR_TYPE_PALETTE)
@@ -206,7 +209,7 @@ bool writePngRows(const std::string& path, int w, int h, int colourType,
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool writePng(const Canvas& c, const std::string& path, bool alpha)
 {
@@ -234,7 +237,7 @@ bool writePng(const Canvas& c, const std::string& path, bool alpha)
 bool writePalettedPng(const Canvas& c, const std::string& path)
 {
     std::vector<png_color> palette;
-    std::map<unsigned, png_byte> index;  // 0xRRGGBB -> palette entry
+    std::map<unsigned, png_byte> index; // 0xRRGGBB -> palette entry
     std::vector<png_byte> data(static_cast<size_t>(c.w) * c.h);
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {

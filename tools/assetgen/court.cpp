@@ -27,7 +27,8 @@ void paintCentreMarks(Canvas& c)
         double d2 = dx * dx + dy * dy;
         return d2 <= 30.0 * 30.0 && d2 >= 28.7 * 28.7;
     };
-    paintShape(c, 125, 85, 196, 156, ring, [&](double, double) { return line; }, 4, edgeLevels);
+    paintShape(
+        c, 125, 85, 196, 156, ring, [&](double, double) { return line; }, 4, edgeLevels);
     c.blendRect(158, 119, 4, 2, rgb(pal::courtLine, 0.6));
     // Service lines in front of both paddles.
     for (int y = topWallRow + 3; y < bottomWallRow - 1; ++y) {
@@ -44,24 +45,32 @@ void paintScoreboard(Canvas& c)
     auto shadowIn = [&](double px, double py) {
         return inRoundRect(px, py, x0 + 1, -6, x1 - x0, y1 + 8, 5);
     };
-    paintShape(c, x0, 0, x1 + 2, y1 + 3, shadowIn, [](double, double) { return rgb(0x000000, 0.35); }, 4,
-               edgeLevels);
-    auto edgeIn = [&](double px, double py) { return inRoundRect(px, py, x0, -6, x1 - x0, y1 + 6, 5); };
-    paintShape(c, x0, 0, x1, y1, edgeIn, [](double, double) { return rgb(pal::wallEdge); }, 4, edgeLevels);
+    paintShape(
+        c, x0, 0, x1 + 2, y1 + 3, shadowIn, [](double, double) { return rgb(0x000000, 0.35); }, 4,
+        edgeLevels);
+    auto edgeIn = [&](double px, double py) {
+        return inRoundRect(px, py, x0, -6, x1 - x0, y1 + 6, 5);
+    };
+    paintShape(
+        c, x0, 0, x1, y1, edgeIn, [](double, double) { return rgb(pal::wallEdge); }, 4, edgeLevels);
     auto faceIn = [&](double px, double py) {
         return inRoundRect(px, py, x0 + 1, -6, x1 - x0 - 2, y1 + 5, 4);
     };
-    paintShape(c, x0, 0, x1, y1, faceIn, [&](double, double py) {
-        return mix(rgb(pal::board), rgb(0xe8dcc0), clamp01(py / y1));
-    }, 4, edgeLevels);
+    paintShape(
+        c, x0, 0, x1, y1, faceIn,
+        [&](double, double py) { return mix(rgb(pal::board), rgb(0xe8dcc0), clamp01(py / y1)); }, 4,
+        edgeLevels);
     // Each side's colour next to its score, darkening downwards in five
     // bands of two rows.
     auto pill = [&](int px, unsigned colour, unsigned dark) {
         auto in = [&](double sx, double sy) { return inRoundRect(sx, sy, px, 3, 5, 10, 2.5); };
-        paintShape(c, px, 3, px + 5, 13, in, [&](double, double sy) {
-            const int band = (static_cast<int>(sy) - 3) / 2;  // 0..4
-            return mix(rgb(colour), rgb(dark), (2 * band + 1) / 10.0);
-        }, 4, edgeLevels);
+        paintShape(
+            c, px, 3, px + 5, 13, in,
+            [&](double, double sy) {
+                const int band = (static_cast<int>(sy) - 3) / 2; // 0..4
+                return mix(rgb(colour), rgb(dark), (2 * band + 1) / 10.0);
+            },
+            4, edgeLevels);
     };
     pill(104, pal::amber, pal::amberDark);
     pill(211, pal::cyan, pal::cyanDark);
@@ -69,7 +78,7 @@ void paintScoreboard(Canvas& c)
     c.fillRect(157, 7, 6, 2, rgb(pal::ink));
 }
 
-}  // namespace
+} // namespace
 
 Canvas drawCourt()
 {

@@ -22,20 +22,29 @@ Canvas drawIcon(int size)
     auto flat = [](Color col) { return [col](double, double) { return col; }; };
 
     // Floor with a soft light in the middle.
-    paintShape(c, 0, 0, size, size, inIcon, [&](double px, double py) {
-        double dx = (px / u - 24) / 30, dy = (py / u - 24) / 30;
-        double k = 1.15 - 0.6 * (dx * dx + dy * dy);
-        Color f = rgb(pal::floorA);
-        return Color{f.r * k, f.g * k, f.b * k, 1};
-    }, ss);
+    paintShape(
+        c, 0, 0, size, size, inIcon,
+        [&](double px, double py) {
+            double dx = (px / u - 24) / 30, dy = (py / u - 24) / 30;
+            double k = 1.15 - 0.6 * (dx * dx + dy * dy);
+            Color f = rgb(pal::floorA);
+            return Color{f.r * k, f.g * k, f.b * k, 1};
+        },
+        ss);
     // Walls: cream bands with a dark edge towards the court.
-    paintShape(c, 0, 0, size, size, box(0, 0, 48, 7.5), [&](double, double py) {
-        return mix(rgb(pal::wallLip), rgb(pal::brickAlt), clamp01(py / (7.5 * u)));
-    }, ss);
+    paintShape(
+        c, 0, 0, size, size, box(0, 0, 48, 7.5),
+        [&](double, double py) {
+            return mix(rgb(pal::wallLip), rgb(pal::brickAlt), clamp01(py / (7.5 * u)));
+        },
+        ss);
     paintShape(c, 0, 0, size, size, box(0, 7.5, 48, 8.5), flat(rgb(pal::wallEdge)), ss);
-    paintShape(c, 0, 0, size, size, box(0, 40.5, 48, 48), [&](double, double py) {
-        return mix(rgb(pal::wallLip), rgb(pal::brickAlt), clamp01((py / u - 40.5) / 7.5));
-    }, ss);
+    paintShape(
+        c, 0, 0, size, size, box(0, 40.5, 48, 48),
+        [&](double, double py) {
+            return mix(rgb(pal::wallLip), rgb(pal::brickAlt), clamp01((py / u - 40.5) / 7.5));
+        },
+        ss);
     paintShape(c, 0, 0, size, size, box(0, 39.5, 48, 40.5), flat(rgb(0x000000, 0.35)), ss);
     // Mortar joints, only where there is room to show them: two courses of
     // bricks in each wall, every other course shifted by half a brick.
@@ -54,19 +63,23 @@ Canvas drawIcon(int size)
     // Dashed centre line.
     for (int k = 0; k < 6; ++k) {
         double y = 10.5 + 5 * k;
-        paintShape(c, 0, 0, size, size, box(23.4, y, 24.6, y + 3), flat(rgb(pal::courtLine, 0.55)), ss);
+        paintShape(c, 0, 0, size, size, box(23.4, y, 24.6, y + 3), flat(rgb(pal::courtLine, 0.55)),
+                   ss);
     }
     // Paddles: amber on the left, cyan on the right.
     auto paddle = [&](double x, double y, unsigned base, unsigned light, unsigned dark) {
         auto in = [=](double px, double py) {
             return inRoundRect(px, py, x * u, y * u, 4.5 * u, 15 * u, 2.25 * u);
         };
-        paintShape(c, 0, 0, size, size, in, [=](double px, double) {
-            double n = (px / u - x - 2.25) / 2.25;
-            double lit = std::sqrt(clamp01(1 - n * n)) * (1 - 0.35 * n);
-            return lit > 0.8 ? mix(rgb(base), rgb(light), (lit - 0.8) / 0.35)
-                             : mix(rgb(dark), rgb(base), lit / 0.8);
-        }, ss);
+        paintShape(
+            c, 0, 0, size, size, in,
+            [=](double px, double) {
+                double n = (px / u - x - 2.25) / 2.25;
+                double lit = std::sqrt(clamp01(1 - n * n)) * (1 - 0.35 * n);
+                return lit > 0.8 ? mix(rgb(base), rgb(light), (lit - 0.8) / 0.35)
+                                 : mix(rgb(dark), rgb(base), lit / 0.8);
+            },
+            ss);
     };
     paddle(4, 13, pal::amber, pal::amberLight, pal::amberDark);
     paddle(39.5, 21, pal::cyan, pal::cyanLight, pal::cyanDark);
@@ -84,19 +97,22 @@ Canvas drawIcon(int size)
         double dx = px / u - bx, dy = py / u - by;
         return dx * dx + dy * dy <= br * br;
     };
-    paintShape(c, 0, 0, size, size, ball, [=](double px, double py) {
-        double nx = (px / u - bx) / br, ny = (py / u - by) / br;
-        double rr = clamp01(nx * nx + ny * ny);
-        double nz = std::sqrt(1 - rr);
-        double diff = clamp01(-0.48 * nx - 0.6 * ny + 0.64 * nz);
-        double k = 0.35 + 0.75 * diff;
-        Color b = rgb(0xf2f0ea);
-        return Color{clamp01(b.r * k), clamp01(b.g * k), clamp01(b.b * k), 1};
-    }, ss);
+    paintShape(
+        c, 0, 0, size, size, ball,
+        [=](double px, double py) {
+            double nx = (px / u - bx) / br, ny = (py / u - by) / br;
+            double rr = clamp01(nx * nx + ny * ny);
+            double nz = std::sqrt(1 - rr);
+            double diff = clamp01(-0.48 * nx - 0.6 * ny + 0.64 * nz);
+            double k = 0.35 + 0.75 * diff;
+            Color b = rgb(0xf2f0ea);
+            return Color{clamp01(b.r * k), clamp01(b.g * k), clamp01(b.b * k), 1};
+        },
+        ss);
     // A thin dark rim round the whole icon.
     auto rim = [&](double px, double py) {
-        return inIcon(px, py) &&
-               !inRoundRect(px, py, 0.5 * u + 0.9, 0.5 * u + 0.9, 47 * u - 1.8, 47 * u - 1.8, 9 * u - 0.9);
+        return inIcon(px, py) && !inRoundRect(px, py, 0.5 * u + 0.9, 0.5 * u + 0.9, 47 * u - 1.8,
+                                              47 * u - 1.8, 9 * u - 0.9);
     };
     paintShape(c, 0, 0, size, size, rim, flat(rgb(0x08131d, 0.8)), ss);
     return c;

@@ -120,7 +120,7 @@ bool palettedPng(const Canvas& c, const fs::path& path)
     return writePalettedPng(c, path.string());
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int stripX = 63;          // where the strips are drawn
-constexpr int stripW = 194;         // columns 63..256, centred on the screen
+constexpr int stripX = 63;  // where the strips are drawn
+constexpr int stripW = 194; // columns 63..256, centred on the screen
 constexpr int stripH = 16;
-constexpr int stripPitch = 33;      // rows between entries, on screen and in the strips
+constexpr int stripPitch = 33; // rows between entries, on screen and in the strips
 constexpr int firstEntryY = 78;
 const char* const entries[3] = {"ONE PLAYER", "TWO PLAYERS", "QUIT"};
 
@@ -61,11 +61,11 @@ void drawTitle(Canvas& c)
 // of the paddles: the hints lie in it, three rows of small lettering.
 constexpr int hintsLeft = 14;
 constexpr int hintsRight = 306;
-constexpr int ballsRowY = 176;      // the ball styles beside "TAB: BALL STYLE"
-constexpr int sidesRowY = 192;      // each side's name, over its keys
+constexpr int ballsRowY = 176; // the ball styles beside "TAB: BALL STYLE"
+constexpr int sidesRowY = 192; // each side's name, over its keys
 constexpr int sideKeysRowY = 201;
-constexpr int menuKeysRowY = 216;   // the menu's own keys
-constexpr int leftColumnX = 88;     // centres of the two sides' columns
+constexpr int menuKeysRowY = 216; // the menu's own keys
+constexpr int leftColumnX = 88;   // centres of the two sides' columns
 constexpr int rightColumnX = 232;
 constexpr int columnW = 140;
 
@@ -105,7 +105,7 @@ void drawHints(Canvas& c)
                     hintsRight, menuKeysRowY + glyphRows, small);
 }
 
-}  // namespace
+} // namespace
 
 Canvas drawMenu()
 {
@@ -132,7 +132,9 @@ Canvas drawMenuOpts(const Canvas& menu)
         // Start from the background under the strip, so that whatever the
         // highlight leaves uncovered shows exactly what the menu shows there.
         Canvas strip = menu.crop(stripX, entryY(i), stripW, stripH);
-        auto bar = [](double px, double py) { return inRoundRect(px, py, 0, 0, stripW, stripH, 5); };
+        auto bar = [](double px, double py) {
+            return inRoundRect(px, py, 0, 0, stripW, stripH, 5);
+        };
         paintShape(strip, 0, 0, stripW, stripH, bar, [](double, double py) {
             double t = py / stripH;
             return mix(rgb(0x7a4200, 0.62), rgb(0x4a2200, 0.75), t);

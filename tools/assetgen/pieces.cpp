@@ -40,19 +40,21 @@ Color wallPixel(int x, int y, int phase)
         return rgb(pal::mortar);
     Color c = brickTone(bx / 16, course);
     if (r == 0)
-        c = mix(c, rgb(0xffffff), 0.35);  // light on each brick's top
+        c = mix(c, rgb(0xffffff), 0.35); // light on each brick's top
     if (r == 3 || bx % 16 == 14)
-        c = mix(c, rgb(pal::mortar), 0.3);  // and shade on its lower right
+        c = mix(c, rgb(pal::mortar), 0.3); // and shade on its lower right
     return c;
 }
 
-}  // namespace
+} // namespace
 
 void paintFloor(Canvas& c, int x0, int y0, int x1, int y1, double cx, double cy)
 {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            bool light = (((x - static_cast<int>(cx) + 320) / 16) + ((y - static_cast<int>(cy) + 240) / 16)) % 2;
+            bool light = (((x - static_cast<int>(cx) + 320) / 16) +
+                          ((y - static_cast<int>(cy) + 240) / 16)) %
+                         2;
             Color col = rgb(light ? pal::floorA : pal::floorB);
             double dx = (x + 0.5 - cx) / 210.0, dy = (y + 0.5 - cy) / 160.0;
             double d = dx * dx + dy * dy;
@@ -114,7 +116,7 @@ void drawPaddle(Canvas& c, int x, int y, int side)
     auto shade = [&](double px, double py) {
         double lx = px - x, ly = py - y;
         // A rod lit from the upper left: brightness across its width.
-        double n = (lx - W / 2) / (W / 2);  // -1..1
+        double n = (lx - W / 2) / (W / 2); // -1..1
         double lit = std::sqrt(clamp01(1 - n * n)) * (1 - 0.35 * n);
         bool cap = ly < 6 || ly >= H - 6;
         Color b = cap ? capBase : base, l = cap ? capLight : light, d = cap ? capDark : dark;
@@ -150,41 +152,41 @@ void drawBall(Canvas& c, int x, int y, int style)
         // Light from the upper left, towards the viewer.
         const double lx = -0.48, ly = -0.6, lz = 0.64;
         double diff = clamp01(nx * lx + ny * ly + nz * lz);
-        double hx = lx, hy = ly, hz = lz + 1;  // half vector
+        double hx = lx, hy = ly, hz = lz + 1; // half vector
         double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
         double specular = clamp01((nx * hx + ny * hy + nz * hz) / hn);
         specular = specular * specular;
         specular = specular * specular;
         specular = specular * specular;
-        specular = specular * specular;  // ^16
+        specular = specular * specular; // ^16
 
         // The surface point, turned a little so the patterns sit at an angle.
-        const double ca = 0.9397, sa = 0.342;  // 20 degrees about the view axis
+        const double ca = 0.9397, sa = 0.342; // 20 degrees about the view axis
         double sx = nx * ca - ny * sa, sy = nx * sa + ny * ca, sz = nz;
-        const double cb = 0.9397, sb = 0.342;  // 20 degrees about the x axis
+        const double cb = 0.9397, sb = 0.342; // 20 degrees about the x axis
         double ty = sy * cb - sz * sb, tz = sy * sb + sz * cb;
         sy = ty;
         sz = tz;
 
         Color base;
         switch (style) {
-        case 0:  // pearl
+        case 0: // pearl
             base = rgb(0xf2f0ea);
             break;
-        case 1: {  // basketball: orange with seams along two great circles
+        case 1: { // basketball: orange with seams along two great circles
             base = rgb(0xf2801e);
             if (std::fabs(sx) < 0.1 || std::fabs(sy) < 0.1)
                 base = rgb(0x4a1c06);
             break;
         }
-        case 2: {  // tennis ball: yellow-green with a white curved seam
+        case 2: { // tennis ball: yellow-green with a white curved seam
             base = rgb(0xc8e62a);
             double seam = ny - 0.3 + 0.85 * nx * nx;
             if (std::fabs(seam) < 0.13)
                 base = rgb(0xfcfcf2);
             break;
         }
-        default: {  // checkered: red and white squares
+        default: { // checkered: red and white squares
             int cells = static_cast<int>(std::floor((sx + 1) * 1.6)) +
                         static_cast<int>(std::floor((sy + 1) * 1.6)) +
                         static_cast<int>(std::floor((sz + 1) * 1.2));

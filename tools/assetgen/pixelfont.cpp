@@ -10,7 +10,7 @@ namespace {
 
 struct Glyph {
     char ch;
-    const char* rows[glyphRows];  // '#' is ink; every row has the glyph's width
+    const char* rows[glyphRows]; // '#' is ink; every row has the glyph's width
 };
 
 // Drawn for this game, one row of text per pixel row.
@@ -76,7 +76,7 @@ int glyphWidth(const Glyph& g)
     return static_cast<int>(std::strlen(g.rows[0]));
 }
 
-}  // namespace
+} // namespace
 
 int textWidth(const std::string& text)
 {

@@ -19,13 +19,13 @@ int textWidth(const std::string& text);
 std::vector<std::vector<bool>> textMask(const std::string& text);
 
 struct Lettering {
-    int scale = 2;       // each font pixel becomes scale x scale screen pixels
-    int scaleY = 0;      // vertical scale, 0 for the same as `scale`
-    Color top, bottom;   // fill ramp from the glyph's top row to its bottom row
-    Color outline{0, 0, 0, 0};  // one pixel around the glyph, alpha 0 for none
-    Color shadow{0, 0, 0, 0};   // drop shadow, alpha 0 for none
+    int scale = 2;             // each font pixel becomes scale x scale screen pixels
+    int scaleY = 0;            // vertical scale, 0 for the same as `scale`
+    Color top, bottom;         // fill ramp from the glyph's top row to its bottom row
+    Color outline{0, 0, 0, 0}; // one pixel around the glyph, alpha 0 for none
+    Color shadow{0, 0, 0, 0};  // drop shadow, alpha 0 for none
     int shadowDx = 1, shadowDy = 1;
-    Color bevel{0, 0, 0, 0};    // light on the top row of each block, alpha 0 for none
+    Color bevel{0, 0, 0, 0}; // light on the top row of each block, alpha 0 for none
 };
 
 // Pixel size of the lettering's glyph area (without outline or shadow).

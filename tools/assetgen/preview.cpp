@@ -95,7 +95,7 @@ void save(const char* name)
         std::printf("assetpreview: %s: %s\n", path.c_str(), SDL_GetError());
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

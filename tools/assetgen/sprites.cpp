@@ -99,7 +99,7 @@ void drawLabel(Canvas& c, const SheetRegion& r, const std::string& words, unsign
     drawTextCentred(c, words, x, y, x + w, y + h, l);
 }
 
-}  // namespace
+} // namespace
 
 Canvas drawSprites()
 {

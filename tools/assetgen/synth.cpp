@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "synth.h"
 
-#include "canvas.h"  // sinTurns
+#include "canvas.h" // sinTurns
 
 #include <cstdio>
 
@@ -35,11 +35,11 @@ struct Noise {
     }
 };
 
-}  // namespace
+} // namespace
 
 std::vector<int16_t> makeBounce()
 {
-    const int n = sampleRate * 90 / 1000;  // 90 ms
+    const int n = sampleRate * 90 / 1000; // 90 ms
     const int attack = sampleRate * 2 / 1000;
     const int release = sampleRate * 4 / 1000;
     std::vector<int16_t> out(n);
@@ -47,7 +47,7 @@ std::vector<int16_t> makeBounce()
     Noise noise;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / n;
-        double freq = 640 - 220 * t;  // 640 Hz falling to 420 Hz
+        double freq = 640 - 220 * t; // 640 Hz falling to 420 Hz
         phase += freq / sampleRate;
         if (phase >= 1)
             phase -= 1;
@@ -61,22 +61,22 @@ std::vector<int16_t> makeBounce()
         if (i >= n - release)
             v *= static_cast<double>(n - i) / release;
         out[i] = toSample(v * 0.8);
-        env *= 0.99945;   // about -19 dB over the sound
-        click *= 0.9955;  // gone after a few milliseconds
+        env *= 0.99945;  // about -19 dB over the sound
+        click *= 0.9955; // gone after a few milliseconds
     }
     return out;
 }
 
 std::vector<int16_t> makeMenuMove()
 {
-    const int n = sampleRate * 60 / 1000;  // 60 ms
+    const int n = sampleRate * 60 / 1000; // 60 ms
     const int second = sampleRate * 24 / 1000;
     const int attack = sampleRate * 1 / 1000;
     const int release = sampleRate * 4 / 1000;
     std::vector<int16_t> out(n);
     double phase = 0, env = 1;
     for (int i = 0; i < n; ++i) {
-        double freq = i < second ? 988.0 : 1319.0;  // B5, then E6
+        double freq = i < second ? 988.0 : 1319.0; // B5, then E6
         phase += freq / sampleRate;
         if (phase >= 1)
             phase -= 1;
@@ -87,7 +87,7 @@ std::vector<int16_t> makeMenuMove()
         if (i >= n - release)
             v *= static_cast<double>(n - i) / release;
         out[i] = toSample(v);
-        env *= 0.9997;  // falls to about half over the sound
+        env *= 0.9997; // falls to about half over the sound
     }
     return out;
 }
@@ -111,17 +111,17 @@ bool writeWav(const std::vector<int16_t>& samples, const std::string& path)
     b.insert(b.end(), {'R', 'I', 'F', 'F'});
     put32(b, 36 + dataBytes);
     b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(b, 16);                  // fmt chunk size
-    put16(b, 1);                   // PCM
-    put16(b, 1);                   // mono
+    put32(b, 16); // fmt chunk size
+    put16(b, 1);  // PCM
+    put16(b, 1);  // mono
     put32(b, sampleRate);
-    put32(b, sampleRate * 2);      // bytes per second
-    put16(b, 2);                   // bytes per frame
-    put16(b, 16);                  // bits per sample
+    put32(b, sampleRate * 2); // bytes per second
+    put16(b, 2);              // bytes per frame
+    put16(b, 16);             // bits per sample
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     put32(b, dataBytes);
     for (int16_t s : samples)
-        put16(b, static_cast<uint16_t>(s));  // two's complement, little-endian
+        put16(b, static_cast<uint16_t>(s)); // two's complement, little-endian
 
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {

@@ -82,10 +82,10 @@ inline const char* strsignal(int)
 #ifndef WNOHANG
 #define WNOHANG 1
 #endif
-#define WIFEXITED(status) (((status) & 0x7f) == 0)
+#define WIFEXITED(status) (((status)&0x7f) == 0)
 #define WEXITSTATUS(status) (((status) >> 8) & 0xff)
-#define WIFSIGNALED(status) (((status) & 0x7f) != 0)
-#define WTERMSIG(status) ((status) & 0x7f)
+#define WIFSIGNALED(status) (((status)&0x7f) != 0)
+#define WTERMSIG(status) ((status)&0x7f)
 
 // The reaper's wait for a child's end without reaping it.
 typedef int id_t;
