@@ -33,15 +33,15 @@ struct NoSleepsInsideSDL {
 // the time since. The page counts as focused until the browser says it is
 // not (a headless browser reports no focus at all), and again from the
 // player's next key or click.
+// clang-format off
 EM_JS(double, webShownMs, (), {
     if (!globalThis.quorvelShownMs) {
         var start = performance.now();
-        var away = 0;   // the time the page was away, up to `since`
-        var since = -1; // when the page last went away, while it is
+        var away = 0;    // the time the page was away, up to `since`
+        var since = -1;  // when the page last went away, while it is
         var blurred = false;
-        var note = function()
-        {
-            var gone = blurred || (typeof document != = 'undefined' && document.hidden);
+        var note = function() {
+            var gone = blurred || (typeof document !== 'undefined' && document.hidden);
             if (gone && since < 0) {
                 since = performance.now();
             } else if (!gone && since >= 0) {
@@ -49,62 +49,61 @@ EM_JS(double, webShownMs, (), {
                 since = -1;
             }
         };
-        if (typeof document != = 'undefined') {
+        if (typeof document !== 'undefined') {
             document.addEventListener('visibilitychange', note);
-            var focus = function(has)
-            {
-                return function()
-                {
-                    blurred = !has;
-                    note();
-                };
-            };
+            var focus = function(has) { return function() { blurred = !has; note(); }; };
             window.addEventListener('blur', focus(false));
             window.addEventListener('focus', focus(true));
             window.addEventListener('keydown', focus(true), true);
             window.addEventListener('pointerdown', focus(true), true);
             note();
         }
-        globalThis.quorvelShownMs = function()
-        {
+        globalThis.quorvelShownMs = function() {
             return (since >= 0 ? since : performance.now()) - start - away;
         };
     }
     return globalThis.quorvelShownMs();
 });
+// clang-format on
 
 // Waits for the browser's next frame; where there are no frames (node), or
 // the page is hidden and shows none, a short timer stands in. The program
 // is resumed as emscripten resumes it after a timer (callUserCallback), so
 // that its exit() ends it quietly, with nothing thrown into the page.
+// clang-format off
 EM_JS(void, webNextFrame, (), {
     Asyncify.handleSleep(function(wakeUp) {
         runtimeKeepalivePush();
         var done = false;
-        var finish = function()
-        {
+        var finish = function() {
             if (!done) {
                 done = true;
                 runtimeKeepalivePop();
                 callUserCallback(wakeUp);
             }
         };
-        if (typeof requestAnimationFrame == = 'function')
+        if (typeof requestAnimationFrame === 'function')
             requestAnimationFrame(finish);
-        setTimeout(finish, typeof requestAnimationFrame == = 'function' ? 100 : 0);
+        setTimeout(finish, typeof requestAnimationFrame === 'function' ? 100 : 0);
     });
 });
+// clang-format on
 
 // The time the program itself keeps the page's thread, from each time it is
 // resumed to its next wait, for the page's measurements.
-EM_JS(void, webAwake, (), { Module.quorvelAwakeAt = performance.now(); });
+// clang-format off
+EM_JS(void, webAwake, (), {
+    Module.quorvelAwakeAt = performance.now();
+});
+// clang-format on
 
+// clang-format off
 EM_JS(void, webAsleep, (), {
-    if (Module.quorvelAwakeAt != = undefined)
-        Module.quorvelBusyMs =
-            (Module.quorvelBusyMs || 0) + performance.now() - Module.quorvelAwakeAt;
+    if (Module.quorvelAwakeAt !== undefined)
+        Module.quorvelBusyMs = (Module.quorvelBusyMs || 0) + performance.now() - Module.quorvelAwakeAt;
     Module.quorvelAwakeAt = undefined;
 });
+// clang-format on
 
 // Where the browser keeps sound from starting (its autoplay rule, no output
 // device, no sound server), the AudioContext stays suspended and never asks
@@ -118,74 +117,72 @@ EM_JS(void, webAsleep, (), {
 // requests take over. SDL 2.28 and later have a stand-in of their own for a
 // context suspended from the start (audio.silenceTimer); while it runs,
 // this one waits.
+// clang-format off
 EM_JS(void, webKeepSoundTime, (), {
     var sdl = Module['SDL2'];
     var audio = sdl && sdl.audio;
     var node = audio && audio.scriptProcessorNode;
-    if (!node || node.quorvelKept || typeof window == = 'undefined')
+    if (!node || node.quorvelKept || typeof window === 'undefined')
         return;
     node.quorvelKept = true;
     var context = sdl.audioContext;
     var bufferMs = node.bufferSize / context.sampleRate * 1000;
     var GESTURE_GRACE_MS = 1000;  // how long the output may take to start after a key or click
     var RUNNING_GRACE_MS = 3000;  // how long a running output may be late
-    var MOST_AT_ONCE = 50;        // buffers caught up in one go (after a hidden tab's slow timers)
-    var last = performance.now(); // the output's last request, or the stand-in's
+    var MOST_AT_ONCE = 50;    // buffers caught up in one go (after a hidden tab's slow timers)
+    var last = performance.now();  // the output's last request, or the stand-in's
     var gesture = -Infinity;
     var channels = 2;
     var silence = null;
-    node.addEventListener(
-        'audioprocess', function(e) {
-            last = performance.now();
-            channels = e.outputBuffer.numberOfChannels;
-        });
-    var touched = function()
-    {
-        gesture = performance.now();
-    };
+    node.addEventListener('audioprocess', function(e) {
+        last = performance.now();
+        channels = e.outputBuffer.numberOfChannels;
+    });
+    var touched = function() { gesture = performance.now(); };
     window.addEventListener('keydown', touched, true);
     window.addEventListener('pointerdown', touched, true);
-    var timer = setInterval(
-        function() {
-            if (sdl.audio != = audio || audio.scriptProcessorNode != = node ||
-                                                                       !node.onaudioprocess) {
-                clearInterval(timer);
-                window.removeEventListener('keydown', touched, true);
-                window.removeEventListener('pointerdown', touched, true);
-                return;
-            }
-            var now = performance.now();
-            if (audio.silenceTimer != = undefined) {
-                last = now;
-                return;
-            }
-            var lag = context.state == = 'running'                          ? RUNNING_GRACE_MS
-                                         : now - gesture < GESTURE_GRACE_MS ? GESTURE_GRACE_MS
-                                                                            : 0;
-            if (!silence || silence.numberOfChannels != = channels)
-                silence = context.createBuffer(channels, node.bufferSize, context.sampleRate);
-            for (var n = 0; now - last >= bufferMs + lag && n < MOST_AT_ONCE; ++n) {
-                last += bufferMs;
-                node.onaudioprocess({outputBuffer : silence});
-            }
-            if (now - last >= bufferMs + lag)
-                last = now - lag;
-        },
-        bufferMs / 2);
+    var timer = setInterval(function() {
+        if (sdl.audio !== audio || audio.scriptProcessorNode !== node || !node.onaudioprocess) {
+            clearInterval(timer);
+            window.removeEventListener('keydown', touched, true);
+            window.removeEventListener('pointerdown', touched, true);
+            return;
+        }
+        var now = performance.now();
+        if (audio.silenceTimer !== undefined) {
+            last = now;
+            return;
+        }
+        var lag = context.state === 'running' ? RUNNING_GRACE_MS
+                  : now - gesture < GESTURE_GRACE_MS ? GESTURE_GRACE_MS : 0;
+        if (!silence || silence.numberOfChannels !== channels)
+            silence = context.createBuffer(channels, node.bufferSize, context.sampleRate);
+        for (var n = 0; now - last >= bufferMs + lag && n < MOST_AT_ONCE; ++n) {
+            last += bufferMs;
+            node.onaudioprocess({outputBuffer: silence});
+        }
+        if (now - last >= bufferMs + lag)
+            last = now - lag;
+    }, bufferMs / 2);
 });
+// clang-format on
 
 // Counts the frames shown, and when the first one was, for the page's
 // measurements.
+// clang-format off
 EM_JS(void, webShown, (), {
     if (!Module.quorvelFlips)
         Module.quorvelFirstFlipMs = performance.now();
     Module.quorvelFlips = (Module.quorvelFlips || 0) + 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, pageTitle, (const char* title), {
-    if (typeof document != = 'undefined')
+    if (typeof document !== 'undefined')
         document.title = UTF8ToString(title);
 });
+// clang-format on
 
 extern "C" {
 

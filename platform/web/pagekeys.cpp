@@ -18,14 +18,16 @@ uint8_t pageKeys[kPageKeyCount];
 
 // Asks the page which keys its controls hold now; it polls the gamepads
 // for it, so a pad's state is as fresh as the keyboard's.
-EM_JS(void, webAskPage, (uint8_t * keys, int count), {
+// clang-format off
+EM_JS(void, webAskPage, (uint8_t* keys, int count), {
     HEAPU8.fill(0, keys, keys + count);
     var ask = globalThis.quorvelHeld;
-    var held = typeof ask == = 'function' ? ask() : [];
+    var held = typeof ask === 'function' ? ask() : [];
     for (var i = 0; i < held.length; ++i)
         if (held[i] >= 0 && held[i] < count)
             HEAPU8[keys + held[i]] = 1;
 });
+// clang-format on
 
 extern "C" const uint8_t* sysControlKeys(int* count)
 {
