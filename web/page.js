@@ -6,8 +6,9 @@
 // has ended.
 'use strict';
 
-// The build's files (web/build.sh writes them into the page): each by its
-// name, which carries a hash of its content, and its size uncompressed.
+// The build's files (packaging/web/site.py writes them into the page): each
+// by its name, which carries a hash of its content, and its size
+// uncompressed.
 // A compressed response does not say how long it will be, so the progress
 // is of these sizes.
 const FILES = JSON.parse(document.getElementById('files').textContent);

@@ -10,7 +10,7 @@
 //
 // The buttons take a band of the window (web/touch.css: below the picture
 // in portrait, a column each side in landscape); the page's scaling fits
-// the picture in what the band leaves of the stage (web/page.js).
+// the picture in what the band leaves of the stage (web/scale.js).
 'use strict';
 
 (() => {
