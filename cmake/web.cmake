@@ -14,7 +14,7 @@ if(NOT EXISTS "${QUORVEL_WEB_PREFIX}/lib/libSDL2.a")
 endif()
 
 # Every object is optimised for speed; the page's link optimises for size
-# (web/CMakeLists.txt), the tests' for speed (tests/web/node).
+# (platform/web/CMakeLists.txt), the tests' for speed (tests/web/node).
 add_compile_options(-O2)
 
 # The libraries, by their full paths: emcc 3.1.6 takes an -l name for one
