@@ -171,6 +171,9 @@ def check_paths(root, rel, text, problems):
         why = path_problem(root, word)
         if why:
             problems.append("%s:%d: %s" % (rel, line_of(text, m.start(1)), why))
+    if count and any(p.startswith(rel + ":") and "no such" in p for p in problems):
+        print("%s: a build's own file is named below its build folder (build/..., "
+              "build-web/...), an installed one from its root (/usr/...)" % rel)
     return count
 
 
@@ -233,7 +236,8 @@ def check_options(root, rel, text, problems):
         if lone:
             count += 1
             if not has_option(root, tool_files + list(LAUNCHER), lone.group(1)):
-                problems.append("%s:%d: no command of tools/ nor quorvel has the option %s"
+                problems.append("%s:%d: no command of tools/ nor quorvel has the option %s "
+                                "(another program's option is named with its program)"
                                 % (rel, line_of(text, offset), lone.group(1)))
             continue
         for m in TOOL.finditer(line):
@@ -385,7 +389,8 @@ PLANTED_PROBLEMS = {
     "README.md:6: no such path in the repository: windows/platform.cpp",
     "README.md:7: no such path in the repository: tools/gone",
     "README.md:11: tools/web has no option --frobnicate",
-    "README.md:16: no command of tools/ nor quorvel has the option --nothing",
+    "README.md:16: no command of tools/ nor quorvel has the option --nothing "
+    "(another program's option is named with its program)",
     "README.md:16: quorvel has no option --from-menu",
     "README.md:17: QUORVEL_NEVER_READ is read nowhere in the tree",
     "README.md:19: the link #quick-stat: README.md has no heading whose anchor is #quick-stat "
