@@ -15,13 +15,16 @@
 
 set(QUORVEL_LAYER_DIR ${PROJECT_SOURCE_DIR}/sdl12on2)
 
-# What calls SDL 1.2 compiles against: Debian's SDL 1.2 headers, with the
-# platform's header first, which gives the calls the layer makes the layer's
-# own names.
+# What calls SDL 1.2 compiles against: the build machine's SDL 1.2 headers
+# (Debian's libsdl1.2-dev and its companions' folder, as pkg-config names it;
+# only the headers, nothing is linked from there), with the platform's header
+# first, which gives the calls the layer makes the layer's own names.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL12_HEADERS REQUIRED sdl)
 add_library(quorvel_sdl12_headers INTERFACE)
 target_compile_options(quorvel_sdl12_headers INTERFACE "SHELL:-include ${QUORVEL_LAYER_HEADER}")
 target_include_directories(quorvel_sdl12_headers INTERFACE ${QUORVEL_LAYER_DIR})
-target_include_directories(quorvel_sdl12_headers SYSTEM INTERFACE /usr/include/SDL
+target_include_directories(quorvel_sdl12_headers SYSTEM INTERFACE ${SDL12_HEADERS_INCLUDE_DIRS}
   ${QUORVEL_LAYER_INCLUDES})
 
 # The layer, held to the program's warnings: SDL 1.2 (layer12.cpp) on SDL2
