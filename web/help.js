@@ -3,23 +3,21 @@
 // Both players' keys, on the footer's line beside the picture (hidden where
 // the touch controls show, web/touch.css), and how Escape works in full
 // screen.
-'use strict';
+import {ESCAPE_IN_FULL_SCREEN} from './fullscreen.js';
 
-(() => {
-  const KEYS = [['Left player', 'Up / Down'], ['Right player', 'Space / Left Alt'],
-                ['Back to the menu', 'Esc'], ['Ball style', 'Tab'], ['Choose', 'Return']];
-  // How Escape works in full screen, where the browser takes it too
-  // (web/fullscreen.js).
-  if (window.quorvelFullscreenEscape)
-    KEYS.push(['In full screen', window.quorvelFullscreenEscape]);
-  const help = document.createElement('div');
-  help.id = 'keys';
-  for (const [what, keys] of KEYS) {
-    const item = document.createElement('span');
-    const k = document.createElement('kbd');
-    k.textContent = keys;
-    item.append(what + ': ', k);
-    help.append(item);
-  }
-  document.getElementById('footer').before(help);
-})();
+const KEYS = [['Left player', 'Up / Down'], ['Right player', 'Space / Left Alt'],
+              ['Back to the menu', 'Esc'], ['Ball style', 'Tab'], ['Choose', 'Return']];
+// How Escape works in full screen, where the browser takes it too
+// (web/fullscreen.js).
+if (ESCAPE_IN_FULL_SCREEN)
+  KEYS.push(['In full screen', ESCAPE_IN_FULL_SCREEN]);
+const help = document.createElement('div');
+help.id = 'keys';
+for (const [what, keys] of KEYS) {
+  const item = document.createElement('span');
+  const k = document.createElement('kbd');
+  k.textContent = keys;
+  item.append(what + ': ', k);
+  help.append(item);
+}
+document.getElementById('footer').before(help);

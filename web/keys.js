@@ -5,8 +5,7 @@
 // follows a focused link with them, wherever the player clicked. Every
 // other key is the browser's own (reload, full screen, developer tools,
 // zoom, the address bar): the game never sees it, so it cannot cancel it.
-// Once the game has ended, every key is the page's (quorvelKeysToPage).
-'use strict';
+// Once the game has ended, every key is the page's (keysToPage).
 
 // The game's keys by their place on the keyboard (KeyboardEvent.code): the
 // moves, the choose keys, the menu's Tab, the second player's keys, Escape.
@@ -15,7 +14,8 @@ const GAME_KEYS = new Set(['ArrowUp', 'ArrowDown', 'Enter', 'ControlLeft', 'Tab'
 
 let keysToGame = true;
 
-function quorvelKeysToPage() {
+// From now on every key is the page's.
+export function keysToPage() {
   keysToGame = false;
 }
 

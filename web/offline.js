@@ -4,7 +4,6 @@
 // visit plays without a network. Where there are no service workers (an
 // http:// page on another host, some private windows) the page goes on as
 // it is, from the network.
-'use strict';
 
 if ('serviceWorker' in navigator && window.isSecureContext) {
   window.addEventListener('load', () => {

@@ -4,7 +4,8 @@
 // their progress, says plainly when it cannot start and why, shows the
 // sound notice until sound may start, and the end page once the program
 // has ended.
-'use strict';
+import {keysToPage} from './keys.js';
+import {hooks} from './hooks.js';
 
 // The build's files (packaging/web/site.py writes them into the page): each
 // by its name, which carries a hash of its content, and its size
@@ -19,9 +20,7 @@ const canvas = document.getElementById('canvas');
 const notice = document.getElementById('notice');
 const message = document.getElementById('message');
 
-// Every line the program prints, for the console and for tests; and every
-// line it prints to either stream, for the page.
-const printed = [];
+// Every line the program prints to either stream, for the page.
 const output = [];
 
 // Puts the page's message in the room's middle: lines of text, then the
@@ -48,9 +47,8 @@ function fail(lines, extra = []) {
   failed = true;
   canvas.hidden = true;
   notice.hidden = true;
-  quorvelKeysToPage();
+  keysToPage();
   say(lines, extra);
-  window.quorvelFailed = lines.join(' ');
 }
 
 function playAgain() {
@@ -66,14 +64,14 @@ function playAgain() {
 function ended(status) {
   canvas.hidden = true;
   notice.hidden = true;
-  quorvelKeysToPage();
+  keysToPage();
   const again = playAgain();
   if (status === 0)
     say(['The game has ended.'], [again]);
   else
     say(['The game stopped with an error (status ' + status + ').'], [...programLines(), again]);
   document.title = 'Quorvel';
-  window.quorvelExit = status;
+  hooks.exit = status;
   window.dispatchEvent(new CustomEvent('quorvel:exit', {detail: status}));
 }
 
@@ -130,14 +128,14 @@ function progressed() {
   barText.textContent = 'Loading Quorvel: ' + percent + ' %';
 }
 
-// The program's settings, there from the start for the page's other
-// scripts (web/held.js): its canvas, its output, the page's hooks. The
-// loader adds the files as they come (start).
-var Module = {
+// The program's settings: its canvas, its output, what the page does as it
+// starts and ends. The loader adds the files as they come (start). The
+// program's script finds them as the global Module, its own name.
+const Module = {
   canvas: canvas,
   // Each line also tells the page's controls which screen is on (web/held.js).
   print: (text) => {
-    printed.push(text);
+    hooks.printed.push(text);
     output.push(text);
     console.log(text);
     window.dispatchEvent(new CustomEvent('quorvel:line', {detail: text}));
@@ -145,8 +143,8 @@ var Module = {
   printErr: (text) => { output.push(text); console.warn(text); },
   // Files to leave out of the program's data, for tests of a missing asset.
   preRun: [() => {
-    for (const path of (window.quorvelWithout || []))
-      FS.unlink(path);
+    for (const path of hooks.without)
+      globalThis.FS.unlink(path);
   }],
   onRuntimeInitialized: () => {
     message.hidden = true;
@@ -155,16 +153,13 @@ var Module = {
   },
   onExit: ended,
   onAbort: (what) => fail(['The game stopped: ' + what + '.'], [...programLines(), playAgain()]),
-  quorvelPrinted: printed,
 };
 
 function start() {
-  if (window.location.protocol === 'file:') {
-    fail(['This page cannot run from a file: it needs a web server.',
-          'In the Quorvel source folder, ./tools/web builds it and serves it; or serve this ' +
-          'folder with any web server and open its address.']);
+  // From a file, index.html itself says that the page needs a server: a
+  // browser may load none of the page's modules from there.
+  if (window.location.protocol === 'file:')
     return;
-  }
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     fail(['This browser cannot run Quorvel: it has no WebAssembly.',
           'Any current Firefox, Chromium or Chrome, Safari or Edge can.']);
@@ -184,6 +179,7 @@ function start() {
       return {};
     };
     Module.getPreloadedPackage = () => bytes.buffer;
+    globalThis.Module = Module;
     const tag = document.createElement('script');
     tag.textContent = new TextDecoder().decode(js);
     document.body.append(tag);
@@ -216,8 +212,6 @@ if (typeof AudioContext === 'function') {
 window.addEventListener('error', (e) => {
   if (e.error && e.error.name === 'ExitStatus')
     e.preventDefault();
-  else
-    window.quorvelError = String(e.message);
 });
 window.addEventListener('unhandledrejection', (e) => {
   if (e.reason && e.reason.name === 'ExitStatus')

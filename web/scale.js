@@ -9,10 +9,10 @@
 // 3. The lines over it (the sound notice, the footer) take none of the room;
 // where the picture reaches down to the footer's line, the page is told
 // (body.picture-low), and the key help gives way.
+import {hooks} from './hooks.js';
+
 // The footer's line, in CSS pixels (index.html).
 const FOOTER_LINE = 24;
-'use strict';
-
 const PICTURE_W = 320;
 const PICTURE_H = 240;
 // A room a rounding error short of a whole scale still takes it.
@@ -22,6 +22,11 @@ const FIT_SLACK = 1e-6;
 // device pixel): a browser places an element there exactly, and may blend
 // the picture's edge rows elsewhere.
 const ALIGN_REACH = 8;
+// How often the ratio is looked at where the browser does not say it changed.
+const RATIO_LOOK_MS = 500;
+
+const room = document.getElementById('stage');
+const canvas = document.getElementById('canvas');
 
 // Where the picture starts along one side, in device pixels: as near the
 // middle of the room's span as a whole CSS pixel allows.
@@ -38,11 +43,9 @@ function pictureStart(from, span, size, ratio) {
 
 // What the last fit chose, in device pixels: the scale, the picture's top
 // left corner in the window, and the ratio it was chosen for.
-window.quorvelPicture = null;
+let picture = null;
 
-function quorvelFit() {
-  const room = document.getElementById('stage');
-  const canvas = document.getElementById('canvas');
+function fit() {
   const ratio = window.devicePixelRatio || 1;
   const box = room.getBoundingClientRect();
   const scale = Math.max(1, Math.floor(Math.min(box.width * ratio / PICTURE_W,
@@ -55,7 +58,8 @@ function quorvelFit() {
   canvas.style.height = h / ratio + 'px';
   canvas.style.left = x / ratio - box.left + 'px';
   canvas.style.top = y / ratio - box.top + 'px';
-  window.quorvelPicture = {scale, x, y, ratio};
+  picture = {scale, x, y, ratio};
+  hooks.picture = picture;
   document.body.classList.toggle('picture-low', (y + h) / ratio > window.innerHeight - FOOTER_LINE);
 }
 
@@ -64,23 +68,19 @@ function quorvelFit() {
 // need not change the room's size in CSS pixels: the browser says so for a
 // media query of the ratio, and where it does not, a look twice a second
 // finds it.
-const RATIO_LOOK_MS = 500;
-(() => {
-  const room = document.getElementById('stage');
-  if (typeof ResizeObserver === 'function')
-    new ResizeObserver(quorvelFit).observe(room);
-  window.addEventListener('resize', quorvelFit);
-  const watchRatio = () => {
-    const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-    query.addEventListener('change', () => {
-      quorvelFit();
-      watchRatio();
-    }, {once: true});
-  };
-  watchRatio();
-  setInterval(() => {
-    if (window.quorvelPicture && window.quorvelPicture.ratio !== (window.devicePixelRatio || 1))
-      quorvelFit();
-  }, RATIO_LOOK_MS);
-  quorvelFit();
-})();
+if (typeof ResizeObserver === 'function')
+  new ResizeObserver(fit).observe(room);
+window.addEventListener('resize', fit);
+function watchRatio() {
+  const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+  query.addEventListener('change', () => {
+    fit();
+    watchRatio();
+  }, {once: true});
+}
+watchRatio();
+setInterval(() => {
+  if (picture && picture.ratio !== (window.devicePixelRatio || 1))
+    fit();
+}, RATIO_LOOK_MS);
+fit();

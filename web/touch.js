@@ -11,121 +11,119 @@
 // The buttons take a band of the window (web/touch.css: below the picture
 // in portrait, a column each side in landscape); the page's scaling fits
 // the picture in what the band leaves of the stage (web/scale.js).
-'use strict';
+import {KEY, addSource, watchScreen} from './held.js';
 
-(() => {
-  // Each control: its name (aria-label), what it shows, the key it holds,
-  // where it sits and on which screens.
-  const CONTROLS = [
-    ['Up', '\u25b2', QUORVEL_KEY.Up, 'left', 'menu'],
-    ['Down', '\u25bc', QUORVEL_KEY.Down, 'left', 'menu'],
-    ['Select', 'Select', QUORVEL_KEY.Return, 'right', 'menu'],
-    ['Ball style', 'Ball style', QUORVEL_KEY.Tab, 'right', 'menu'],
-    ['Left paddle up', '\u25b2', QUORVEL_KEY.Up, 'left', 'game1 game2'],
-    ['Left paddle down', '\u25bc', QUORVEL_KEY.Down, 'left', 'game1 game2'],
-    ['Back', 'Back', QUORVEL_KEY.Escape, 'middle', 'game1 game2'],
-    ['Right paddle up', '\u25b2', QUORVEL_KEY.Space, 'right', 'game2'],
-    ['Right paddle down', '\u25bc', QUORVEL_KEY.LeftAlt, 'right', 'game2'],
-  ];
-  // What the menu picture says with keys, said with the buttons.
-  const TAP_HELP = 'Up and Down choose, Select starts; Ball style changes the ball.';
+// Each control: its name (aria-label), what it shows, the key it holds,
+// where it sits and on which screens.
+const CONTROLS = [
+  ['Up', '\u25b2', KEY.Up, 'left', 'menu'],
+  ['Down', '\u25bc', KEY.Down, 'left', 'menu'],
+  ['Select', 'Select', KEY.Return, 'right', 'menu'],
+  ['Ball style', 'Ball style', KEY.Tab, 'right', 'menu'],
+  ['Left paddle up', '\u25b2', KEY.Up, 'left', 'game1 game2'],
+  ['Left paddle down', '\u25bc', KEY.Down, 'left', 'game1 game2'],
+  ['Back', 'Back', KEY.Escape, 'middle', 'game1 game2'],
+  ['Right paddle up', '\u25b2', KEY.Space, 'right', 'game2'],
+  ['Right paddle down', '\u25bc', KEY.LeftAlt, 'right', 'game2'],
+];
+// What the menu picture says with keys, said with the buttons.
+const TAP_HELP = 'Up and Down choose, Select starts; Ball style changes the ball.';
 
-  const panel = document.createElement('div');
-  panel.id = 'controls';
-  const groups = {};
-  for (const where of ['left', 'middle', 'right']) {
-    groups[where] = document.createElement('div');
-    groups[where].className = where;
-    panel.append(groups[where]);
-  }
-  const keyOf = new Map();
-  for (const [name, text, key, where, screens] of CONTROLS) {
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.setAttribute('aria-label', name);
-    b.textContent = text;
-    b.dataset.on = screens;
-    b.tabIndex = -1; // the keyboard plays with its own keys
-    keyOf.set(b, key);
-    groups[where].append(b);
-  }
-  const help = document.createElement('div');
-  help.id = 'tap-help';
-  help.dataset.on = 'menu';
-  help.textContent = TAP_HELP;
-  groups.middle.append(help);
+const panel = document.createElement('div');
+panel.id = 'controls';
+const groups = {};
+for (const where of ['left', 'middle', 'right']) {
+  groups[where] = document.createElement('div');
+  groups[where].className = where;
+  panel.append(groups[where]);
+}
+const keyOf = new Map();
+for (const [name, text, key, where, screens] of CONTROLS) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.setAttribute('aria-label', name);
+  b.textContent = text;
+  b.dataset.on = screens;
+  b.tabIndex = -1; // the keyboard plays with its own keys
+  keyOf.set(b, key);
+  groups[where].append(b);
+}
+const help = document.createElement('div');
+help.id = 'tap-help';
+help.dataset.on = 'menu';
+help.textContent = TAP_HELP;
+groups.middle.append(help);
 
-  const touching = new Map(); // pointer id -> the button under it, or null
-  const unread = new Set();   // keys pressed since the program last read them
+const touching = new Map(); // pointer id -> the button under it, or null
+const unread = new Set();   // keys pressed since the program last read them
 
-  const shown = (b) => b.offsetParent !== null;
-  function buttonAt(x, y) {
-    const el = document.elementFromPoint(x, y);
-    const b = el && el.closest('#controls button');
-    return b && shown(b) ? b : null;
-  }
-  function mark() {
-    const held = new Set(touching.values());
-    for (const b of keyOf.keys())
-      b.classList.toggle('held', held.has(b));
-  }
-  function put(id, b) {
-    if (b && touching.get(id) !== b)
-      unread.add(keyOf.get(b));
-    touching.set(id, b);
-    mark();
-  }
-  function lift(e) {
-    touching.delete(e.pointerId);
-    mark();
-  }
-  panel.addEventListener('pointerdown', (e) => {
-    e.preventDefault();
+const shown = (b) => b.offsetParent !== null;
+function buttonAt(x, y) {
+  const el = document.elementFromPoint(x, y);
+  const b = el && el.closest('#controls button');
+  return b && shown(b) ? b : null;
+}
+function mark() {
+  const held = new Set(touching.values());
+  for (const b of keyOf.keys())
+    b.classList.toggle('held', held.has(b));
+}
+function put(id, b) {
+  if (b && touching.get(id) !== b)
+    unread.add(keyOf.get(b));
+  touching.set(id, b);
+  mark();
+}
+function lift(e) {
+  touching.delete(e.pointerId);
+  mark();
+}
+panel.addEventListener('pointerdown', (e) => {
+  e.preventDefault();
+  put(e.pointerId, buttonAt(e.clientX, e.clientY));
+});
+panel.addEventListener('pointermove', (e) => {
+  if (touching.has(e.pointerId))
     put(e.pointerId, buttonAt(e.clientX, e.clientY));
-  });
-  panel.addEventListener('pointermove', (e) => {
-    if (touching.has(e.pointerId))
-      put(e.pointerId, buttonAt(e.clientX, e.clientY));
-  });
-  panel.addEventListener('pointerup', lift);
-  panel.addEventListener('pointercancel', lift);
-  panel.addEventListener('contextmenu', (e) => e.preventDefault());
-  // Touches on the controls are the game's: no scrolling, zooming or mouse
-  // events made from them. This is done here and not with "touch-action:
-  // none", with which chromium holds the page's timers back for 100 ms after
-  // each touch (it waits for a gesture), and so the program's frames.
-  const own = (e) => e.preventDefault();
-  panel.addEventListener('touchstart', own, {passive: false});
-  panel.addEventListener('touchmove', own, {passive: false});
+});
+panel.addEventListener('pointerup', lift);
+panel.addEventListener('pointercancel', lift);
+panel.addEventListener('contextmenu', (e) => e.preventDefault());
+// Touches on the controls are the game's: no scrolling, zooming or mouse
+// events made from them. This is done here and not with "touch-action:
+// none", with which chromium holds the page's timers back for 100 ms after
+// each touch (it waits for a gesture), and so the program's frames.
+const own = (e) => e.preventDefault();
+panel.addEventListener('touchstart', own, {passive: false});
+panel.addEventListener('touchmove', own, {passive: false});
 
-  quorvelKeys.add(() => {
-    const keys = new Set(unread);
-    unread.clear();
-    for (const b of touching.values())
-      if (b)
-        keys.add(keyOf.get(b));
-    return [...keys];
-  });
-  // A new screen has new buttons: fingers on the old ones hold nothing.
-  quorvelKeys.watch(() => {
-    touching.clear();
-    mark();
-  });
+addSource(() => {
+  const keys = new Set(unread);
+  unread.clear();
+  for (const b of touching.values())
+    if (b)
+      keys.add(keyOf.get(b));
+  return [...keys];
+});
+// A new screen has new buttons: fingers on the old ones hold nothing.
+watchScreen(() => {
+  touching.clear();
+  mark();
+});
 
-  function useTouch() {
-    if (document.body.classList.contains('touch'))
-      return;
-    document.body.classList.add('touch');
-    const notice = document.querySelector('#notice span') || document.getElementById('notice');
-    if (notice)
-      notice.textContent = 'Sound starts with your first tap.';
-  }
-  (document.getElementById('page') || document.body).append(panel);
-  if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches)
+function useTouch() {
+  if (document.body.classList.contains('touch'))
+    return;
+  document.body.classList.add('touch');
+  const notice = document.querySelector('#notice span') || document.getElementById('notice');
+  if (notice)
+    notice.textContent = 'Sound starts with your first tap.';
+}
+(document.getElementById('page') || document.body).append(panel);
+if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches)
+  useTouch();
+window.addEventListener('touchstart', useTouch, {capture: true, passive: true});
+window.addEventListener('pointerdown', (e) => {
+  if (e.pointerType === 'touch')
     useTouch();
-  window.addEventListener('touchstart', useTouch, {capture: true, passive: true});
-  window.addEventListener('pointerdown', (e) => {
-    if (e.pointerType === 'touch')
-      useTouch();
-  }, true);
-})();
+}, true);

@@ -268,7 +268,7 @@ class Game {
     });
     await g.page.evaluateOnNewDocument(tapAudio);
     if (options.without)
-      await g.page.evaluateOnNewDocument((w) => { window.quorvelWithout = w; }, options.without);
+      await g.page.evaluateOnNewDocument((w) => { window.quorvel = {without: w}; }, options.without);
     if (options.device)
       await g.page.emulate(loadPuppeteer().KnownDevices[options.device]);
     for (const script of [].concat(options.before || []))
@@ -305,7 +305,7 @@ class Game {
   }
 
   lines() {
-    return this.page.evaluate(() => (window.Module && Module.quorvelPrinted) || []);
+    return this.page.evaluate(() => window.quorvel ? quorvel.printed : []);
   }
 
   // Polls fn (in node) until it returns something true; fails with what
@@ -374,7 +374,7 @@ class Game {
   }
 
   flips() {
-    return this.page.evaluate(() => (window.Module && Module.quorvelFlips) || 0);
+    return this.page.evaluate(() => window.quorvel ? quorvel.flips : 0);
   }
 
   async menuShown(times = 1) {
@@ -404,7 +404,7 @@ class Game {
   }
 
   exitStatus() {
-    return this.page.evaluate(() => window.quorvelExit);
+    return this.page.evaluate(() => (window.quorvel ? quorvel.exit : undefined));
   }
 }
 
@@ -667,8 +667,8 @@ async function quietestBusyShare(g, ms) {
 async function busyShare(g, ms) {
   const cdp = g.engine === 'chromium' ? await g.page.createCDPSession() : null;
   const metric = async () => {
-    const page = await g.page.evaluate(() => ({program: Module.quorvelBusyMs || 0,
-                                               flips: Module.quorvelFlips || 0,
+    const page = await g.page.evaluate(() => ({program: quorvel.busyMs,
+                                               flips: quorvel.flips,
                                                at: performance.now()}));
     if (!cdp)
       return page;
@@ -755,7 +755,7 @@ const CASES = {
       const state = () => g.page.evaluate(() => {
         const c = document.getElementById('canvas');
         const r = c.getBoundingClientRect();
-        return {picture: window.quorvelPicture, ratio: window.devicePixelRatio,
+        return {picture: quorvel.picture, ratio: window.devicePixelRatio,
                 box: [r.left, r.top, r.width, r.height],
                 rendering: getComputedStyle(c).imageRendering};
       });
@@ -1005,7 +1005,7 @@ const CASES = {
       await startOnePlayerGame(g);
       await g.until('the ball in play', async () => ballAt(await g.pixels()) !== null);
       const clock = () => g.page.evaluate(() => ({wall: performance.now(),
-                                                   shown: quorvelShownMs()}));
+                                                   shown: quorvel.shownMs()}));
       const ways = {
         hidden: (away) => g.page.evaluate((hide) => {
           Object.defineProperty(document, 'hidden', {configurable: true, get: () => hide});
@@ -1106,7 +1106,7 @@ const CASES = {
       // audio server): the case waits until it plays.
       await g.page.click('#canvas');
       await g.until('the audio output running', () => g.page.evaluate(
-          () => Module.SDL2.audioContext.state === 'running' && window.quorvelAudioBlocks > 2));
+          () => quorvel.audioState === 'running' && window.quorvelAudioBlocks > 2));
       const sounds = () => g.page.evaluate(() => window.quorvelSounds);
       await g.hold('ArrowDown', 'the menu move sound', async () => (await sounds()).length >= 1);
       const move = (await sounds())[0];
@@ -1176,7 +1176,7 @@ const CASES = {
   async 'no-sound'(server) {
     await withGame(server, g0NoSound(), async (g) => {
       await g.menuShown();
-      const state = await g.page.evaluate(() => Module.SDL2.audioContext.state);
+      const state = await g.page.evaluate(() => quorvel.audioState);
       check(state === 'suspended', 'the AudioContext is ' + state + ', not suspended');
       const strip = (p, e) => region(p, MENU_ENTRY[e][0], MENU_ENTRY[e][1], 150, 16);
       const start = await g.pixels();
@@ -1198,7 +1198,7 @@ const CASES = {
       if (g.engine === 'chromium') {
         await g.page.evaluate(() => window.quorvelAllowSound());
         await g.until('the AudioContext running', async () =>
-          (await g.page.evaluate(() => Module.SDL2.audioContext.state)) === 'running');
+          (await g.page.evaluate(() => quorvel.audioState)) === 'running');
         await g.hold('ArrowDown', 'the move sound, once sound is allowed',
                      async () => (await sounds()) >= 1);
         await g.frames(2);
@@ -1299,7 +1299,7 @@ const CASES = {
   async 'performance'(server, report, site) {
     await withGame(server, async (g) => {
       await g.menuShown();
-      const first = await g.page.evaluate(() => Module.quorvelFirstFlipMs);
+      const first = await g.page.evaluate(() => quorvel.firstFlipMs);
       report.firstMenuFrameMs = first;
       report.menu = await quietestBusyShare(g, MEASURE_MS);
       await g.hold('Enter', 'the game to start', async () => (await g.count(EXITING_MENU)) >= 1);
@@ -1350,9 +1350,9 @@ const CASES = {
       // latency ahead of the bytes.
       const t = await g.page.evaluate(() => {
         const nav = performance.getEntriesByType('navigation')[0];
-        return {page: window.quorvelPageStartMs, response: nav.responseStart,
-                responseEnd: nav.responseEnd, progress: window.quorvelProgressShownMs,
-                first: Module.quorvelFirstFlipMs};
+        return {page: quorvel.pageStartMs, response: nav.responseStart,
+                responseEnd: nav.responseEnd, progress: quorvel.progressShownMs,
+                first: quorvel.firstFlipMs};
       });
       report.fast3g = {progressAfterPageStartMs: t.progress - t.page,
                        progressAfterResponseMs: t.progress - t.response,
@@ -1400,7 +1400,7 @@ async function crispness(g) {
     c.height = img.height;
     const ctx = c.getContext('2d');
     ctx.drawImage(img, 0, 0);
-    const {scale, x, y} = window.quorvelPicture;
+    const {scale, x, y} = quorvel.picture;
     const screen = ctx.getImageData(x, y, 320 * scale, 240 * scale).data;
     const game = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 320, 240).data;
     let off = 0, first = null;

@@ -268,7 +268,7 @@ export function deviceCases(h) {
 
       // Ball style holds Tab while touched.
       await touchHold(g, 'Ball style', 'Tab held', () => g.page.evaluate(
-          (tab) => window.quorvelHeld().includes(tab), KEY.Tab));
+          (tab) => quorvel.held().includes(tab), KEY.Tab));
 
       await tap(g, 'Down');
       await moved(g, 'the highlight on the second entry', 1);
@@ -445,7 +445,7 @@ export function deviceCases(h) {
         await g.menuShown(3);
         // X cycles the ball style: it holds Tab.
         await padHold(g, 0, {buttons: [PAD.X]}, 'Tab held', () => g.page.evaluate(
-            (tab) => window.quorvelHeld().includes(tab), KEY.Tab));
+            (tab) => quorvel.held().includes(tab), KEY.Tab));
       } finally {
         await g.close();
       }
@@ -644,7 +644,7 @@ export function deviceCases(h) {
           const start = () => {
             if (t0 === null) {
               t0 = performance.now();
-              f0 = Module.quorvelFlips;
+              f0 = quorvel.flips;
             }
           };
           window.addEventListener('pointerdown', start, {capture: true, once: true});
@@ -652,7 +652,7 @@ export function deviceCases(h) {
           window.quorvelMoved = new Promise((done) => {
             const look = () => {
               if (t0 !== null && top() !== from)
-                done({ms: performance.now() - t0, frames: Module.quorvelFlips - f0});
+                done({ms: performance.now() - t0, frames: quorvel.flips - f0});
               else
                 requestAnimationFrame(look);
             };

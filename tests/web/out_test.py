@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WEB = os.path.join(HERE, "..", "..", "tools", "web")
 DEADLINE_S = 300
 # What the note must tell a host.
-NOTE_SAYS = ["application/wasm", ".gz", "Content-Encoding: gzip", "max-age=31536000",
+NOTE_SAYS = ["application/wasm", "text/javascript", ".gz", "Content-Encoding: gzip", "max-age=31536000",
              "no-cache", "any path"]
 
 
