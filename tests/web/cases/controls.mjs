@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// The page's other controls: gamepads (web/gamepad.js), stand-ins for them
+// put in the page, beside the keyboard; and the full-screen button
+// (web/fullscreen.js) with what the key help says of Escape there.
+import {Failure, Game, SCANCODE, SHOWING, check} from '../harness.mjs';
+import {paddleTop} from '../pixels.mjs';
+
+// The standard mapping's buttons.
+const PAD = {A: 0, B: 1, X: 2, Y: 3, BACK: 8, START: 9, UP: 12, DOWN: 13};
+
+// Put in the page before it loads: navigator.getGamepads gives the pads
+// the test sets in window.quorvelPads, and counts its calls.
+function standInPads() {
+  window.quorvelPads = [];
+  window.quorvelPadReads = 0;
+  Object.defineProperty(navigator, 'getGamepads', {configurable: true, value: () => {
+    ++window.quorvelPadReads;
+    const all = [null, null, null, null];
+    for (const p of window.quorvelPads)
+      all[p.index] = p;
+    return all;
+  }});
+}
+
+// A stand-in pad's state, put in the page: the buttons held and the axes.
+const setPad = (g, index, state) => g.page.evaluate((i, st) => {
+  const pads = window.quorvelPads.filter((p) => p.index !== i);
+  if (st)
+    pads.push({index: i, id: 'stand-in pad ' + i, connected: true, mapping: 'standard',
+               timestamp: performance.now(), axes: st.axes || [0, 0, 0, 0],
+               buttons: Array.from({length: 17}, (_, b) => ({
+                 pressed: (st.buttons || []).includes(b), touched: false,
+                 value: (st.buttons || []).includes(b) ? 1 : 0}))});
+  window.quorvelPads = pads;
+}, index, state || null);
+
+async function padHold(g, index, state, what, cond) {
+  await setPad(g, index, state);
+  try {
+    return await g.until(what + ' while pad ' + index + ' holds ' + JSON.stringify(state), cond);
+  } finally {
+    await setPad(g, index, {});
+  }
+}
+
+// A short press of a pad's button: held until the program has read the
+// pads, then let go.
+async function padPress(g, index, button) {
+  const reads = await g.page.evaluate(() => window.quorvelPadReads);
+  await padHold(g, index, {buttons: [button]}, 'the pads read',
+                async () => (await g.page.evaluate(() => window.quorvelPadReads)) > reads + 1);
+}
+
+export const cases = {
+  // Stand-in gamepads: the menu, the paddle, Escape, two pads, a pad
+  // unplugged in a game; the keyboard beside them.
+  async 'gamepad'(run) {
+    const g = await Game.open(run, {before: standInPads});
+    try {
+      await g.menuShown();
+      g.firstMenu = await g.pixels();
+      await setPad(g, 0, {});
+      await g.until('the page reading the pads', () => g.page.evaluate(
+          () => window.quorvelPadReads > 2));
+      // The D-pad and the stick move the highlight.
+      await padPress(g, 0, PAD.DOWN);
+      await g.moved('the highlight on the second entry', 1);
+      await g.frames(2);
+      await padHold(g, 0, {axes: [0, -1, 0, 0]}, 'the highlight on the first entry',
+                    () => g.highlightOn(0));
+      await padPress(g, 0, PAD.A);
+      await g.until('a game for one', async () => (await g.screen()) === 'game1');
+      const one = await g.court();
+      await padHold(g, 0, {axes: [0, -0.9, 0, 0]}, 'the left paddle above row ' + one.l,
+                    async () => { const t = await g.paddle('left'); return t >= 0 && t < one.l; });
+      const up = await g.paddle('left');
+      await padHold(g, 0, {buttons: [PAD.DOWN]}, 'the left paddle below row ' + up,
+                    async () => (await g.paddle('left')) > up);
+      await padPress(g, 0, PAD.B);
+      await g.menuShown(2);
+
+      // Two pads: the second steers the right paddle in a game for two.
+      await setPad(g, 1, {});
+      await padPress(g, 1, PAD.DOWN);
+      await g.moved('the highlight on the two-player entry', 1);
+      await padPress(g, 0, PAD.START);
+      await g.until('a game for two', async () => (await g.screen()) === 'game2');
+      const two = await g.court();
+      await setPad(g, 0, {buttons: [PAD.UP]});
+      await padHold(g, 1, {axes: [0, 1, 0, 0]}, 'the left paddle above row ' + two.l +
+                    ' and the right below row ' + two.r, async () => {
+        const p = await g.pixels();
+        const lt = paddleTop(p, 'left'), rt = paddleTop(p, 'right');
+        return lt >= 0 && lt < two.l && rt > two.r;
+      });
+      await setPad(g, 0, {});
+      // The first pad unplugged mid-game: the game goes on, the second pad
+      // keeps the right paddle, and the keyboard still has the left.
+      await setPad(g, 0, null);
+      const r0 = await g.paddle('right');
+      await padHold(g, 1, {buttons: [PAD.UP]}, 'the right paddle above row ' + r0,
+                    async () => { const t = await g.paddle('right'); return t >= 0 && t < r0; });
+      const l0 = await g.paddle('left');
+      await g.hold('ArrowDown', 'the left paddle below row ' + l0,
+                   async () => (await g.paddle('left')) > l0);
+      // Plugged in again, it is the left paddle's again.
+      await setPad(g, 0, {});
+      const l1 = await g.paddle('left');
+      await padHold(g, 0, {buttons: [PAD.UP]}, 'the left paddle above row ' + l1,
+                    async () => { const t = await g.paddle('left'); return t >= 0 && t < l1; });
+      check((await g.screen()) === 'game2' && (await g.count(SHOWING)) === 2,
+            'the game did not go on through the pads coming and going: screen ' +
+            (await g.screen()) + ', lines ' + JSON.stringify(await g.lines()));
+      await padPress(g, 1, PAD.BACK);
+      await g.menuShown(3);
+      // X cycles the ball style: it holds Tab.
+      await padHold(g, 0, {buttons: [PAD.X]}, 'Tab held', () => g.page.evaluate(
+          (tab) => quorvel.held().includes(tab), SCANCODE.Tab));
+    } finally {
+      await g.close();
+    }
+  },
+
+  // The full-screen button: the page on the whole screen, the picture
+  // scaled by a whole number; leaving it gives the page back as it was.
+  async 'fullscreen'(run) {
+    const g = await Game.open(run);
+    try {
+      await g.menuShown();
+      const look = () => g.page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const r = c.getBoundingClientRect();
+        return {full: document.fullscreenElement !== null, w: r.width, h: r.height,
+                win: [innerWidth, innerHeight], screen: [screen.width, screen.height],
+                rendering: getComputedStyle(c).imageRendering,
+                footer: getComputedStyle(document.getElementById('footer')).display};
+      });
+      const before = await look();
+      // The key help says beforehand how Escape works in full screen.
+      const help = await g.page.evaluate(() => {
+        const k = document.getElementById('keys');
+        return k ? k.textContent : '';
+      });
+      check(/In full screen: (hold Esc to leave|Esc leaves it first)/.test(help),
+            'the key help does not say how Escape works in full screen: "' + help + '"');
+      const button = await g.page.$('button[aria-label="Full screen"]');
+      check(button, 'no "Full screen" button');
+      await button.click();
+      const full = await g.until('full screen', async () => {
+        const s = await look();
+        return s.full && s.win[0] === s.screen[0] ? s : null;
+      });
+      const scale = Math.floor(Math.min(full.win[0] / 320, full.win[1] / 240));
+      check(full.w === 320 * scale && full.h === 240 * scale && full.rendering === 'pixelated',
+            'in full screen the picture is ' + full.w + ' x ' + full.h + ' on a ' +
+            full.win.join(' x ') + ' screen (want ' + scale + ' times)');
+      let note = '';
+      await g.until('the page saying how Escape works in full screen', async () => {
+        note = await g.page.evaluate(() => {
+          const n = document.getElementById('fullscreen-note');
+          return n && !n.hidden ? n.textContent : '';
+        });
+        return /Esc/.test(note);
+      }).catch((e) => { throw new Failure(e.message + '; the note: "' + note + '"'); });
+      await g.page.evaluate(() => document.exitFullscreen());
+      await g.until('the page as it was', async () => {
+        const s = await look();
+        return !s.full && s.w === before.w && s.h === before.h && s.footer === before.footer;
+      });
+    } finally {
+      await g.close();
+    }
+  },
+};
+
+// Headless Firefox has no full screen.
+export const chromiumOnly = {fullscreen: 'full screen, which headless Firefox does not have'};
