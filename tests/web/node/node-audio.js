@@ -8,7 +8,7 @@
 // path, so the tests find the pictures, the sounds and the committed trace
 // where the desktop build finds them; everything else (standard output,
 // /tmp) is emscripten's own, where the tests' output capture works.
-var Module = typeof Module != 'undefined' ? Module : {};
+var Module = typeof Module !== 'undefined' ? Module : {};
 Module.preRun = (Module.preRun || []).concat([() => {
   const dir = process.env.QUORVEL_WEB_MOUNT;
   if (dir) {
