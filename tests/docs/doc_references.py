@@ -4,8 +4,9 @@
 """The docs name only what exists: every path of the repository they name is
 there, every link between them reaches a file and a heading of it, every
 option they give a command of tools/ (or the installed quorvel command) is
-one that command has, and every QUORVEL_* setting they name is read
-somewhere in the tree.
+one that command has, every preset they give cmake or ctest is one of
+CMakePresets.json, and every QUORVEL_* setting they name is read somewhere
+in the tree.
 
 The docs: README.md, HACKING.md, docs/*.md, tools/*/README.md and the man
 page (packaging/quorvel.6.in, for its options and settings).
@@ -23,6 +24,7 @@ release, so where it is missing the paths below it are not checked.
 """
 
 import glob
+import json
 import os
 import re
 import shutil
@@ -52,6 +54,7 @@ URL = re.compile(r"\b[a-z]+://[^\s)>`]+")
 PATH_CHARS = r"[A-Za-z0-9_.,{}*<>+-]"
 PATH = re.compile(r"(?<![\w./$~%{@-])(\.?" + PATH_CHARS + r"*(?:/" + PATH_CHARS + r"*)+)")
 TOOL = re.compile(r"(?<![\w/.$-])(?:\./)?(tools/[\w.-]+)|(?<![\w/.$-])(quorvel)(?=[ \t]+-)")
+PRESET = re.compile(r"(?<![\w/.-])(cmake|ctest)\b[^|;&#`]*?[ \t]--preset[ \t=]+([\w.-]+)")
 END_OF_COMMAND = {"--", "|", "||", "&&", ";", ">", "<", "2>&1", "&"}
 LONE_OPTION = re.compile(r"^(--[a-z][\w-]*)(?:[ =][A-Z][A-Z0-9_.]*)?$")
 SETTING = re.compile(r"\bQUORVEL_[A-Z0-9_]*[A-Z0-9]\b")
@@ -226,6 +229,15 @@ def command_lines(text):
         yield span.start(1), span.group(1).replace("\n", " ")
 
 
+def preset_names(root, kind):
+    """The names of CMakePresets.json's presets of one kind."""
+    path = os.path.join(root, "CMakePresets.json")
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return [p["name"] for p in json.load(f).get(kind, [])]
+
+
 def check_options(root, rel, text, problems):
     """Every option given to a command of tools/ or to quorvel is one it has."""
     tool_files = sorted(os.path.relpath(p, root) for p in glob.glob(os.path.join(root, "tools", "*"))
@@ -240,6 +252,17 @@ def check_options(root, rel, text, problems):
                                 "(another program's option is named with its program)"
                                 % (rel, line_of(text, offset), lone.group(1)))
             continue
+        for m in PRESET.finditer(line):
+            program, name = m.group(1), m.group(2)
+            if re.fullmatch(r"[A-Z][A-Z0-9_]*", name):
+                continue  # a placeholder: NAME
+            count += 1
+            kind = "configurePresets" if program == "cmake" else "testPresets"
+            names = preset_names(root, kind)
+            if name not in names:
+                problems.append("%s:%d: %s --preset %s: CMakePresets.json has no such %s "
+                                "(its %s: %s)" % (rel, line_of(text, offset), program, name,
+                                                  kind, kind, ", ".join(names)))
         for m in TOOL.finditer(line):
             command = m.group(1) or m.group(2)
             files = [command] if m.group(1) else list(LAUNCHER)
@@ -362,6 +385,7 @@ QUORVEL_SCALE is read, QUORVEL_NEVER_READ is not.
 
 See [start](#quick-start), [gone](#quick-stat), [page](docs/page.md#on-the-web),
 [page](docs/page.md#elsewhere), [no page](docs/none.md) and <http://example.org/a/b.cpp>.
+`cmake -S . --preset classic`, `ctest --preset gone`, `cmake --preset NAME`, `cmake --list-presets`.
 """
 PLANTED_PAGE = """# A page
 
@@ -383,6 +407,8 @@ PLANTED_FILES = {
                             'scale=${QUORVEL_SCALE:-}\n',
     "packaging/quorvel.6.in": ".SH OPTIONS\n.B \\-\\-from\\-desktop\n.B \\-\\-from\\-man\n",
     "debian/control": "",
+    "CMakePresets.json": '{"configurePresets": [{"name": "classic"}], '
+                         '"testPresets": [{"name": "classic"}]}\n',
 }
 PLANTED_PROBLEMS = {
     "README.md:6: no such path in the repository: src/gone.cpp",
@@ -399,6 +425,8 @@ PLANTED_PROBLEMS = {
     "is #elsewhere (its anchors: a-page, on-the-web)",
     "README.md:20: the link docs/none.md leads to no file (docs/none.md)",
     "docs/page.md:5: the link screenshots/b.png leads to no file (docs/screenshots/b.png)",
+    "README.md:21: ctest --preset gone: CMakePresets.json has no such testPresets "
+    "(its testPresets: classic)",
     "packaging/quorvel.6.in:3: quorvel has no option --from-man",
 }
 
