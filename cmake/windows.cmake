@@ -15,6 +15,15 @@ if(NOT EXISTS "${QUORVEL_WIN64_PREFIX}/lib/libSDL2.a")
     "the Windows build links the libraries of tools/sdl2-libraries (tools/windows builds them)")
 endif()
 
+# Hardened as Debian hardens its own programs: a stack protector in every
+# function with a local array or address taken, and the C library's checked
+# copies where sizes are known (both from mingw-w64's libssp, linked
+# statically). No build time in the program file (its PE timestamp), so that
+# two builds of one tree give the same bytes.
+add_compile_options(-fstack-protector-strong)
+add_compile_definitions(_FORTIFY_SOURCE=2)
+add_link_options(-fstack-protector-strong -Wl,--no-insert-timestamp)
+
 # The Windows platform layer.
 set(QUORVEL_WINDOWS_DIR ${PROJECT_SOURCE_DIR}/platform/windows)
 

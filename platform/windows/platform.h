@@ -10,8 +10,13 @@ inline constexpr const char* kNoSoundLine = "No sound device: playing without so
 // The program's lines: what it prints on standard output and error goes on
 // to where they lead (a console, a pipe, a file) and also into the log file,
 // %LOCALAPPDATA%\Quorvel\quorvel.log, written afresh at each start, because
-// a windowed program has no console to show them.
+// a windowed program has no console to show them (a second copy running at
+// once writes quorvel-2.log). A process that ends on a failure (its main's
+// status not 0, or exit() called before main returned) shows its last lines
+// and the log's path in a message box before it ends, with its status.
 void startLines();
+// What the program's main returned.
+void noteMainStatus(int status);
 // Everything printed so far, on its way at once: Windows' C library buffers
 // a line-buffered stream fully, so the layer flushes at each frame and wait.
 void flushLines();

@@ -37,5 +37,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     enterProgramFolder();
     startLines();
     SDL_SetMainReady();
-    return SDL_main(__argc, __argv);
+    int status = SDL_main(__argc, __argv);
+    noteMainStatus(status);
+    return status;
 }

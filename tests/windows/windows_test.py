@@ -69,7 +69,8 @@ class Case(e2e_test.Case):
     zip's img/ and snd/ (less `leave_out`), an X server of `size`, and the
     working folder `cwd` (default the program's folder)."""
 
-    def __init__(self, name, leave_out=(), env_changes=None, size="640x480", cwd=None):
+    def __init__(self, name, leave_out=(), env_changes=None, size="640x480", cwd=None,
+                 start=False):
         self.name = name
         self.shots = os.path.join(SHOTS, name)
         shutil.rmtree(self.shots, ignore_errors=True)
@@ -78,8 +79,30 @@ class Case(e2e_test.Case):
         self.exe = os.path.join(self.folder, "quorvel.exe")
         shutil.copy(os.path.join(WINDOWS_DIR, "quorvel.exe"), self.exe)
         self.xvfb = blackbox.Xvfb(size)
-        self.q = e2e.Quorvel(self.exe, self.folder, self.xvfb, env_changes, wine=wine(),
-                             cwd=cwd)
+        self.env_changes = env_changes
+        # Every log of an earlier case goes: each run writes its own afresh.
+        logs = os.path.join(wine().user_folder("LocalAppData"), "Quorvel")
+        for old in os.listdir(logs) if os.path.isdir(logs) else ():
+            os.remove(os.path.join(logs, old))
+        if start is True:
+            # As Explorer starts it: through the shell, with no standard
+            # handles (wine's start, which waits for its end and gives its
+            # status).
+            self.q = e2e.Quorvel("start", self.folder, self.xvfb, env_changes, wine=wine(),
+                                 cwd=cwd, args=["/wait", "/unix", self.exe])
+            self.q.window_class = "^quorvel\\.exe$"
+        elif start:
+            # A shortcut (shortcut, target): started as Explorer starts it,
+            # waited on until its target ends (shortcut_start.py).
+            self.q = e2e.Quorvel(sys.executable, self.folder, self.xvfb,
+                                 dict(env_changes or {}, SDL_VIDEODRIVER="windows",
+                                      WINEPREFIX=wine().prefix, WINEDEBUG="-all"),
+                                 args=[os.path.join(HERE, "shortcut_start.py"), wine().wine]
+                                 + list(start))
+            self.q.window_class = "^quorvel\\.exe$"
+        else:
+            self.q = e2e.Quorvel(self.exe, self.folder, self.xvfb, env_changes, wine=wine(),
+                                 cwd=cwd)
 
     def menu(self, entry, label, timeout=20, hold=None):
         """As on the desktop; a held key that the menu has not acted on
@@ -103,11 +126,27 @@ class Case(e2e_test.Case):
         super().close()
         wine().stop()
 
-    def log(self):
-        """The program's log file, as its lines."""
-        path = os.path.join(wine().user_folder("LocalAppData"), "Quorvel", "quorvel.log")
+    def log(self, name="quorvel.log"):
+        """A log file of the program's, as its lines."""
+        path = os.path.join(wine().user_folder("LocalAppData"), "Quorvel", name)
         with open(path, "rb") as f:
             return f.read().decode("utf-8", "replace").splitlines()
+
+    def box(self, timeout=30):
+        """The message box titled "Quorvel" that the program shows, read
+        and then closed with its OK button: the texts it shows."""
+        probe = os.environ.get("QUORVEL_WINDOWS_BOX", "")
+        if not os.path.exists(probe):
+            raise AssertionError("QUORVEL_WINDOWS_BOX names no program: %r" % probe)
+        proc = subprocess.run(wine().argv(probe, ["Quorvel", str(timeout)]),
+                              env=wine().env(blackbox.program_env(self.xvfb)),
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              stdin=subprocess.DEVNULL, timeout=timeout + 60)
+        out = proc.stdout.decode("utf-8", "replace").replace("\r", "")
+        if proc.returncode != 0:
+            raise AssertionError("no message box: %s; the program's output: %r"
+                                 % (out.strip(), self.q.lines()))
+        return out
 
 
 def run(name, body, **kw):
@@ -207,14 +246,221 @@ def whole_game(c):
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
 
 
-def missing_asset(c):
-    """The court's picture missing: the game fails as on Linux, with its
-    lines and status."""
-    case = e2e_test.failures(False, says=lambda *a, **k: "", no_font=lambda: "")[
-        "game-court-missing"]
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvel"
+INSTALL_S = 60  # a silent install or uninstall under wine ends within this
+
+
+def installed():
+    """Where the installer puts the game, the Start menu's shortcut, and
+    the uninstall entry's values (None when there is none)."""
+    local = wine().user_folder("LocalAppData")
+    folder = os.path.join(local, "Programs", "Quorvel")
+    shortcut = os.path.join(os.path.dirname(local), "Roaming", "Microsoft", "Windows",
+                            "Start Menu", "Programs", "Quorvel.lnk")
+    query = subprocess.run(wine().argv("reg", ["query", UNINSTALL_KEY]), env=wine().env(),
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           stdin=subprocess.DEVNULL, timeout=INSTALL_S)
+    entry = None
+    if query.returncode == 0:
+        entry = {}
+        for line in query.stdout.decode("utf-8", "replace").splitlines():
+            words = line.strip().split(None, 2)
+            if len(words) == 3 and words[1].startswith("REG_"):
+                entry[words[0]] = words[2]
+    return folder, shortcut, entry
+
+
+def files_below(folder):
+    """Every file below `folder`, by its path there, with its bytes."""
+    out = {}
+    for top, dirs, files in os.walk(folder):
+        for f in files:
+            with open(os.path.join(top, f), "rb") as data:
+                out[os.path.relpath(os.path.join(top, f), folder)] = data.read()
+    return out
+
+
+def installer():
+    """The installer beside the zip, as a player runs it: silently (/S), for
+    the user alone. It puts the zip's files in %LOCALAPPDATA%\\Programs\\Quorvel
+    with an uninstaller, a Start-menu entry, and an Apps & features entry
+    with the icon, version and publisher; started through the shortcut the
+    game shows its menu, quits, and its log holds its lines; the silent
+    uninstall leaves nothing of it behind but the player's log."""
+    setup = os.path.join(os.path.dirname(WINDOWS_DIR), "quorvel-%s-win64-setup.exe" % VERSION)
+    if not os.path.exists(setup):
+        raise AssertionError("no installer beside the zip's folder: %s" % setup)
+    folder, shortcut, entry = installed()
+    if os.path.exists(folder) or os.path.exists(shortcut) or entry is not None:
+        raise AssertionError("installed before the installer ran: %s %s %r"
+                             % (folder, shortcut, entry))
+    try:
+        proc = subprocess.run(wine().argv(setup, ["/S"]), env=wine().env(),
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              stdin=subprocess.DEVNULL, timeout=INSTALL_S)
+        expect_equal(proc.returncode, 0, "the installer's exit status")
+        folder, shortcut, entry = installed()
+        got = files_below(folder)
+        want = files_below(WINDOWS_DIR)
+        expect_equal(sorted(got), sorted(list(want) + ["uninstall.exe"]), "the files installed")
+        for name, data in want.items():
+            if got[name] != data:
+                raise AssertionError("%s installed is not the zip's" % name)
+        if not os.path.exists(shortcut):
+            raise AssertionError("no Start-menu entry: %s" % shortcut)
+        at = "C:\\users\\%s\\AppData\\Local\\Programs\\Quorvel" % user()
+        expect_equal({k: entry.get(k) for k in ("DisplayName", "DisplayVersion", "Publisher",
+                                                 "DisplayIcon", "UninstallString")},
+                     {"DisplayName": "Quorvel", "DisplayVersion": VERSION,
+                      "Publisher": "The Quorvel developers",
+                      "DisplayIcon": at + "\\quorvel.exe,0",
+                      "UninstallString": '"%s\\uninstall.exe"' % at}, "the uninstall entry")
+        run("installer-shortcut", installed_game, start=(shortcut, at + "\\quorvel.exe"))
+        proc = subprocess.run(wine().argv(os.path.join(folder, "uninstall.exe"), ["/S"]),
+                              env=wine().env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              stdin=subprocess.DEVNULL, timeout=INSTALL_S)
+        expect_equal(proc.returncode, 0, "the uninstaller's exit status")
+        # The uninstaller runs on from a copy of itself, and ends later.
+        end = time.monotonic() + INSTALL_S
+        while True:
+            left = [what for what in (folder, shortcut) if os.path.exists(what)]
+            entry = installed()[2]
+            if not left and entry is None:
+                break
+            if time.monotonic() > end:
+                raise AssertionError("%d s after the uninstall these remain: %r, entry %r"
+                                     % (INSTALL_S, left, entry))
+            time.sleep(0.2)
+        expect_equal(os.listdir(os.path.dirname(folder)), [], "the programs' folder")
+        log = os.path.join(wine().user_folder("LocalAppData"), "Quorvel", "quorvel.log")
+        if not os.path.exists(log):
+            raise AssertionError("the uninstall took the player's log")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+        if os.path.exists(shortcut):
+            os.remove(shortcut)
+        subprocess.run(wine().argv("reg", ["delete", UNINSTALL_KEY, "/f"]), env=wine().env(),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       stdin=subprocess.DEVNULL, timeout=INSTALL_S)
+        wine().stop()
+
+
+def same_build_twice():
+    """The tree built again (tools/windows --build, into a folder of its
+    own, the library chain from the cache) gives the same bytes: the
+    program, the zip and the installer."""
+    tool = os.environ.get("QUORVEL_WINDOWS_TOOL", "")
+    if not os.path.exists(tool):
+        raise AssertionError("QUORVEL_WINDOWS_TOOL names no command: %r" % tool)
+    again = tempfile.mkdtemp(prefix="quorvel-windows-again-")
+    try:
+        proc = subprocess.run([tool, "--build", "--build-dir", again], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        out = proc.stdout.decode("utf-8", "replace")
+        if proc.returncode != 0:
+            raise AssertionError("the second build failed (%d): %s" % (proc.returncode, out[-3000:]))
+        first = os.path.dirname(WINDOWS_DIR)
+        name = os.path.basename(WINDOWS_DIR)
+        for f in (os.path.join(name, "quorvel.exe"), name + ".zip", name + "-setup.exe"):
+            with open(os.path.join(first, f), "rb") as a, open(os.path.join(again, f), "rb") as b:
+                one, two = a.read(), b.read()
+            if one != two:
+                at = next(i for i in range(min(len(one), len(two)) + 1)
+                          if i == min(len(one), len(two)) or one[i] != two[i])
+                raise AssertionError("%s differs between two builds: %d and %d bytes, first at "
+                                     "byte %d" % (f, len(one), len(two), at))
+            print("%s: the same %d bytes" % (f, len(one)))
+    finally:
+        shutil.rmtree(again, ignore_errors=True)
+
+
+def installed_game(c):
+    """The game that the Start menu's shortcut starts: its menu, quit, and
+    every line in its log."""
     c.first_menu()
-    c.q.wait_end(20, hold="Return")
-    c.finish(case["status"], case["lines"])
+    c.quit_from_menu()
+    expect_equal(c.q.wait_end(20), 0, "exit status")
+    expect_equal(c.log(), QUIT_LINES, "the log")
+
+
+def user():
+    """The name of the prefix's user."""
+    return os.path.basename(os.path.dirname(os.path.dirname(wine().user_folder("LocalAppData"))))
+
+
+def log_path(name="quorvel.log"):
+    """A log file's path as the program names it."""
+    return "C:\\users\\%s\\AppData\\Local\\Quorvel\\%s" % (user(), name)
+
+
+# The lines a failure's message box shows at most, the last of the program's.
+BOX_LINES = 8
+
+
+def failure_box(row):
+    """A game whose `row` asset is missing (a failure case of the desktop's
+    end-to-end tests): a message box titled "Quorvel" shows the program's
+    last lines and the log's path; once it is closed the program ends with
+    the desktop's status and lines."""
+    def body(c):
+        case = e2e_test.failures(False, says=lambda *a, **k: "", no_font=lambda: "")[row]
+        c.first_menu()
+        c.q.wait_line_count(EXITING_MENU, 1, 20, hold="Return")
+        text = c.box()
+        print("the box:\n" + text)
+        for line in case["lines"][-BOX_LINES:] + [log_path()]:
+            if line not in text.splitlines():
+                raise AssertionError("the box lacks the line %r: it shows %r" % (line, text))
+        c.finish(case["status"], case["lines"])
+        expect_equal(c.log(), case["lines"], "the log")
+    body.__doc__ = failure_box.__doc__.replace("`row`", row)
+    return body
+
+
+def started_without_handles(c):
+    """Started as Explorer starts it, with no standard handles: every line
+    reaches the log, and the status is the program's."""
+    c.first_menu()
+    c.quit_from_menu()
+    expect_equal(c.q.wait_end(20), 0, "exit status")
+    expect_equal(c.log(), QUIT_LINES, "the log")
+
+
+def two_copies(c):
+    """A second copy started while the first runs writes a log of its own
+    (quorvel-2.log); each log holds every line of its copy. The second's
+    window is twice as large, so the test tells them apart; it opens on top
+    and has the keys until it ends."""
+    c.first_menu()
+    second = e2e.Quorvel(c.exe, c.folder, c.xvfb, dict(c.env_changes or {}, QUORVEL_SCALE="2"),
+                         wine=wine())
+    try:
+        second.wait_window(width=640, height=480)
+        shown = os.path.join(c.shots, "second-menu.png")
+        second.wait_for(scaled_menu(second, 0, 2, shown), 20)
+        expect_equal(c.log("quorvel-2.log"), [MIXER_LINE, SHOWING], "the second copy's log")
+        expect_equal(c.log(), [MIXER_LINE, SHOWING], "the first copy's log")
+        second.holding("Up", scaled_menu(second, 2, 2, shown), 20)
+        expect_equal(second.wait_end(20, hold="Return"), 0, "the second copy's exit status")
+    finally:
+        second.stop()
+    c.q.wait_window()
+    c.quit_from_menu()
+    expect_equal(c.q.wait_end(20), 0, "the first copy's exit status")
+    expect_equal(c.log(), QUIT_LINES, "the first copy's log")
+    expect_equal(c.log("quorvel-2.log"), QUIT_LINES, "the second copy's log")
+
+
+def scaled_menu(q, entry, scale, path):
+    """A test of whether `q`'s window shows the menu with `entry`
+    highlighted, enlarged `scale` times."""
+    expected = e2e.menu_screen(pics, entry)
+
+    def showing():
+        shot = q.window_screenshot(path)
+        return e2e.scaled_mismatches(shot, expected, scale, enough=1)[0] == 0
+    showing.__doc__ = "the menu on entry %d, %d times as large" % (entry, scale)
+    return showing
 
 
 def other_working_folder(c):
@@ -375,8 +621,9 @@ def scale_asked(c):
 
 def program_file(c):
     """quorvel.exe is a windowed program (no console), needs only Windows'
-    own DLLs, and carries its manifest (aware of each display's DPI), its
-    version and its icon."""
+    own DLLs, exports nothing, has no build time in it, is hardened (stack
+    protector, checked copies), and carries its manifest (aware of each
+    display's DPI), its version and its icon."""
     objdump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", c.exe], stdout=subprocess.PIPE,
                              text=True, check=True).stdout
     subsystem = [line.split(None, 1)[1] for line in objdump.splitlines()
@@ -396,6 +643,18 @@ def program_file(c):
         if (name + "\0" * 1).encode("utf-16-le") not in data or \
                 value.encode("utf-16-le") not in data:
             raise AssertionError("the version resource lacks %s %s" % (name, value))
+    # Nothing exported: the table of exports is absent or names nothing.
+    exports = [line for line in objdump.splitlines()
+               if line.startswith("[Ordinal/Name Pointer] Table") or line.startswith("\t[")]
+    expect_equal(exports, [], "the functions it exports")
+    # No build time: the same tree builds the same bytes.
+    expect_equal([line for line in objdump.splitlines() if line.startswith("Time/Date")],
+                 ["Time/Date\t\tThu Jan  1 00:00:00 1970"], "the PE timestamp")
+    # Hardened: libssp's stack protector and checked copies are linked in,
+    # each with the line it ends the program with.
+    for text in (b"*** stack smashing detected ***", b"*** buffer overflow detected ***"):
+        if text not in data:
+            raise AssertionError("the program lacks libssp's %r" % text)
     icon = open(os.path.join(e2e_test.SOURCE, "icons", "hicolor", "48x48", "apps",
                              "quorvel.png"), "rb").read()
     if icon not in data:
@@ -411,9 +670,13 @@ WINDOWS_DLLS = ["advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcr
 def player_driver_fails(c):
     """A sound driver the player named that opens no device is a failure,
     as the Linux launcher has it: the start-up's lines and status 1, no
-    fallback."""
+    fallback. Its message box shows the failure's lines."""
+    text = c.box()
     status = c.q.wait_end(20)
     lines = c.q.lines()
+    for line in lines:
+        if line not in text.splitlines():
+            raise AssertionError("the box lacks the line %r: it shows %r" % (line, text))
     expect_equal(status, 1, "exit status")
     expect_equal((lines[:1], [line.split(": ", 1)[0] for line in lines[1:2]], lines[2:]),
                  ([MIXER_LINE], ["Mix_OpenAudio error"],
@@ -458,7 +721,10 @@ CASES = {
     "menu-matches-desktop": (menu_matches_desktop, {}),
     "keys": (keys, {}),
     "whole-game": (whole_game, {}),
-    "missing-asset": (missing_asset, {"leave_out": ["img/game.png"]}),
+    "failure-box-picture": (failure_box("game-court-missing"), {"leave_out": ["img/game.png"]}),
+    "failure-box-sound": (failure_box("game-sound-missing"), {"leave_out": ["snd/bounce.wav"]}),
+    "started-without-handles": (started_without_handles, {"start": True}),
+    "two-copies": (two_copies, {"size": "1024x768", "env_changes": {"QUORVEL_SCALE": "1"}}),
     "other-working-folder": (other_working_folder, {"cwd": _elsewhere}),
     # Wine's sound drivers for PulseAudio and ALSA not loaded: no device.
     "audio-left-right": (audio_left_right,
@@ -472,6 +738,8 @@ CASES = {
                                          "WINEDLLOVERRIDES": "winepulse.drv,winealsa.drv=d"}}),
     # No program of the zip's: the session is a program of its own.
     "session-trace": (session_trace, None),
+    "installer": (installer, None),
+    "same-build-twice": (same_build_twice, None),
     "player-driver-fails": (player_driver_fails,
                             {"env_changes": {"SDL_AUDIODRIVER": "winmm",
                                              "WINEDLLOVERRIDES": "winepulse.drv,winealsa.drv=d"}}),
