@@ -504,6 +504,6 @@ export async function startOnePlayerGame(g) {
 }
 
 // The main thread's busy share over a stretch of wall-clock time, with the
-// flips made: the program's own share, measured in the page (the layer
-// times it from each resume to its next wait: web/bridge2.cpp), in both
-// engines; and in chromium the whole of the thread's work besides
+// flips made: the program's own share, measured in the page (the platform
+// times it from each resume to its next wait: platform/web/browser.cpp), in
+// both engines; and in chromium the whole of the thread's work besides
