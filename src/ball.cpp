@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "ball.h"
 
+#include "court.h"
 #include "randgen.h"
 
 Ball::Ball()
@@ -13,8 +14,8 @@ Ball::~Ball() {}
 
 void Ball::resetBall(int delay)
 {
-    pos.x = static_cast<Sint16>(160 - clip.w / 2);
-    pos.y = static_cast<Sint16>(120 - clip.h / 2);
+    pos.x = static_cast<Sint16>(courtMiddleX - clip.w / 2);
+    pos.y = static_cast<Sint16>(courtMiddleY - clip.h / 2);
     // Quirk: every serve goes right and down, whichever side won the point;
     // the game relies on nothing else.
     speedX = 14.0;
@@ -53,20 +54,20 @@ int Ball::move(float timeScale)
         resetBall(2);
         return BALL_OUT_LEFT;
     }
-    if (pos.x > 320 + pos.w) {
+    if (pos.x > screenWidth + pos.w) {
         resetBall(2);
         return BALL_OUT_RIGHT;
     }
     // Quirk: a wall bounce lands exactly on the limit; the overshoot is not
     // reflected.
-    if (pos.y < 12) {
+    if (pos.y < ballTopLimit) {
         speedY = -speedY;
-        pos.y = 12;
+        pos.y = ballTopLimit;
         return BALL_WALL;
     }
-    if (pos.y > 229 - pos.h) {
+    if (pos.y > ballBottomLimit - pos.h) {
         speedY = -speedY;
-        pos.y = static_cast<Sint16>(229 - pos.h);
+        pos.y = static_cast<Sint16>(ballBottomLimit - pos.h);
         return BALL_WALL;
     }
     return BALL_NOTHING;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "collide.h"
+#include "court.h"
 #include "init.h"
 #include "randgen.h"
 #include "sheet.h"
@@ -38,6 +39,14 @@ constexpr int abandonFadeMs = 1000;
 constexpr double humanSpeed = 11.0; // a human paddle, pixels per unit
 constexpr int aiMaxStep = 11;       // the computer is never faster than a human
 constexpr int winningScore = 5;
+
+// The drawing counts on these: a paddle always lies wholly on the screen, so
+// its blit leaves its pos as it is; and the left score's x is on the screen,
+// so its blit leaves dest.x as it was, for the right score's sum.
+static_assert(leftPaddleX >= 0 && rightPaddleEdge <= screenWidth &&
+              paddleTopLimit - leftPaddleCore.y / 2 >= 0 &&
+              paddleBottomLimit + leftPaddleCore.y / 2 <= screenHeight);
+static_assert(scoreInset >= 0);
 
 // Sprite-sheet regions of the faceoff labels and the game-over screen.
 constexpr SDL_Rect wideFaceoff = sheetRect(wideFaceoffLabel);
@@ -245,9 +254,9 @@ void aiUpdate()
     if (TrovBall.isPaused()) {
         // Towards the court's middle line. The step is still the distance to
         // the ball, which is the same while the ball waits at the centre.
-        if (paddleCentre < 120)
+        if (paddleCentre < courtMiddleY)
             speed = step;
-        else if (paddleCentre > 120)
+        else if (paddleCentre > courtMiddleY)
             speed = -step;
     } else {
         if (paddleCentre < ballCentre)
@@ -343,8 +352,8 @@ void drawHUD()
     // Mend: a score whose text did not render is left out of this frame:
     // nothing sizes or blits it, and the next frame tries again.
     SDL_Surface* left = renderScore(0);
-    dest.x = 112;
-    dest.y = -1;
+    dest.x = scoreInset;
+    dest.y = leftScoreTop;
     dest.w = left != nullptr ? static_cast<Uint16>(left->w) : 0;
     dest.h = left != nullptr ? static_cast<Uint16>(left->h) : 0;
     if (left != nullptr)
@@ -355,8 +364,8 @@ void drawHUD()
     // left of the screen); the sum is done in int and stored back on purpose.
     SDL_Surface* right = renderScore(1);
     int rightW = right != nullptr ? right->w : 0;
-    dest.x = static_cast<Sint16>(320 - dest.x - rightW);
-    dest.y = 0;
+    dest.x = static_cast<Sint16>(screenWidth - dest.x - rightW);
+    dest.y = rightScoreTop;
     dest.w = static_cast<Uint16>(rightW);
     dest.h = right != nullptr ? static_cast<Uint16>(right->h) : 0;
     if (right != nullptr)
@@ -403,7 +412,8 @@ void drawFaceoff()
     else
         src = narrowFaceoff;
     // Centred on x = 160 with the half width rounded down; bottom edge on y = 238.
-    dest = {static_cast<Sint16>(160 - src.w / 2), static_cast<Sint16>(238 - src.h), src.w, src.h};
+    dest = {static_cast<Sint16>(courtMiddleX - src.w / 2),
+            static_cast<Sint16>(faceoffBottom - src.h), src.w, src.h};
     SDL_UpperBlit(sprites, &src, screen, &dest);
 }
 
@@ -414,8 +424,8 @@ void drawGameOver(int winner)
     src = tile;
     dest.w = src.w;
     dest.h = src.h;
-    for (int x = 0; x < 320; x += src.w) {
-        for (int y = 0; y < 240; y += src.h) {
+    for (int x = 0; x < screenWidth; x += src.w) {
+        for (int y = 0; y < screenHeight; y += src.h) {
             dest.x = static_cast<Sint16>(x);
             dest.y = static_cast<Sint16>(y);
             SDL_UpperBlit(sprites, &src, screen, &dest);
@@ -425,7 +435,7 @@ void drawGameOver(int winner)
     // The banner is centred on x = 160 (160 - 174); the screen cuts 14
     // columns on the left, and the blit writes (0, 88, 320, 27) into dest.
     src = banner;
-    dest = {-14, 88, src.w, src.h};
+    dest = {static_cast<Sint16>(courtMiddleX - src.w / 2), gameOverBannerTop, src.w, src.h};
     SDL_UpperBlit(sprites, &src, screen, &dest);
 
     // The left winner's banner, or the one a banner's height and a row above.
@@ -433,7 +443,7 @@ void drawGameOver(int winner)
     // Quirk: dest.x is not set again. It is the 0 the banner's blit left, so
     // the winner banner starts 14 sheet columns further left than the banner
     // above it.
-    dest.y = static_cast<Sint16>(125 + src.h);
+    dest.y = static_cast<Sint16>(winnerBannerBase + src.h);
     dest.h = src.h;
     SDL_UpperBlit(sprites, &src, screen, &dest);
 

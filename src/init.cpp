@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "court.h"
 #include "sheet.h"
 #include "sound.h"
 
@@ -37,7 +38,7 @@ int initGame()
         std::puts("Error during sound init.");
         return 1;
     }
-    screen = SDL_SetVideoMode(320, 240, 0, 0);
+    screen = SDL_SetVideoMode(screenWidth, screenHeight, 0, 0);
     // Quirk: hidden before the mode is tested, so this happens even without
     // a display.
     SDL_ShowCursor(SDL_DISABLE);
@@ -85,14 +86,14 @@ void initPlayers()
     Players[1].clip = sheetRect(rightPaddleClip);
     Players[1].core = sheetRect(rightPaddleCore);
 
-    Players[0].pos.x = 1;
-    Players[0].pos.y = static_cast<Sint16>(120 - Players[0].clip.h / 2);
+    Players[0].pos.x = leftPaddleX;
+    Players[0].pos.y = static_cast<Sint16>(courtMiddleY - Players[0].clip.h / 2);
     Players[0].pos.w = Players[0].clip.w;
     Players[0].pos.h = Players[0].clip.h;
 
     // The right paddle's x follows its picture's width.
-    Players[1].pos.x = static_cast<Sint16>(318 - Players[1].clip.w);
-    Players[1].pos.y = static_cast<Sint16>(120 - Players[1].clip.h / 2);
+    Players[1].pos.x = static_cast<Sint16>(rightPaddleEdge - Players[1].clip.w);
+    Players[1].pos.y = static_cast<Sint16>(courtMiddleY - Players[1].clip.h / 2);
     Players[1].pos.w = Players[1].clip.w;
     Players[1].pos.h = Players[1].clip.h;
 

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 #include "player.h"
 
+#include "court.h"
+
 Player::Player() {}
 
 Player::~Player() {}
@@ -37,13 +39,13 @@ void Player::move(float timeScale)
     pos.y = static_cast<Sint16>(pos.y + dy);
     // Quirk: the limits come from the sprite's core and height, so pos.y
     // stays between 7 and 187; a paddle that reaches either stops dead.
-    if (pos.y + half <= 10) {
-        pos.y = static_cast<Sint16>(10 - half);
+    if (pos.y + half <= paddleTopLimit) {
+        pos.y = static_cast<Sint16>(paddleTopLimit - half);
         speed = 0.0;
     }
     // Tested on pos.y as the upper limit left it.
-    if (pos.y >= 234 - clip.h + half) {
-        pos.y = static_cast<Sint16>(234 - clip.h + half);
+    if (pos.y >= paddleBottomLimit - clip.h + half) {
+        pos.y = static_cast<Sint16>(paddleBottomLimit - clip.h + half);
         speed = 0.0;
     }
 }

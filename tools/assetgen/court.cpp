@@ -5,11 +5,12 @@
 // The scores are drawn in black at the top, from x 112 on the left and up to
 // x 208 on the right, over rows 0 to 16: a light scoreboard sits there.
 #include "art.h"
+#include "court.h"
 
 namespace {
 
-constexpr int topWallRow = 11;     // last row of the top wall
-constexpr int bottomWallRow = 229; // first row of the bottom wall
+constexpr int topWallRow = ballTopLimit - 1;   // last row of the top wall
+constexpr int bottomWallRow = ballBottomLimit; // first row of the bottom wall
 // Anti-aliased edges are drawn in four steps of coverage, so that the court
 // holds no more than 256 colours and loads as a paletted picture.
 constexpr int edgeLevels = 4;
@@ -23,7 +24,7 @@ void paintCentreMarks(Canvas& c)
             c.blendRect(159, y, 2, 1, line);
     // Centre circle round the serve spot.
     auto ring = [](double px, double py) {
-        double dx = px - 160, dy = py - 120;
+        double dx = px - courtMiddleX, dy = py - courtMiddleY;
         double d2 = dx * dx + dy * dy;
         return d2 <= 30.0 * 30.0 && d2 >= 28.7 * 28.7;
     };
@@ -82,8 +83,8 @@ void paintScoreboard(Canvas& c)
 
 Canvas drawCourt()
 {
-    Canvas c(320, 240);
-    paintFloor(c, 0, 0, 320, 240, 160, 120);
+    Canvas c(screenWidth, screenHeight);
+    paintFloor(c, 0, 0, screenWidth, screenHeight, courtMiddleX, courtMiddleY);
     paintCentreMarks(c);
     paintTopWall(c, topWallRow);
     paintBottomWall(c, bottomWallRow);

@@ -6,6 +6,7 @@
 // copying the background back: the entries of menu.png sit exactly under
 // their strips.
 #include "art.h"
+#include "court.h"
 #include "pixelfont.h"
 
 #include <string>
@@ -109,10 +110,10 @@ void drawHints(Canvas& c)
 
 Canvas drawMenu()
 {
-    Canvas c(320, 240);
-    paintFloor(c, 0, 0, 320, 240, 160, 130);
-    paintTopWall(c, 11);
-    paintBottomWall(c, 229);
+    Canvas c(screenWidth, screenHeight);
+    paintFloor(c, 0, 0, screenWidth, screenHeight, courtMiddleX, 130);
+    paintTopWall(c, ballTopLimit - 1);
+    paintBottomWall(c, ballBottomLimit);
     drawPaddle(c, 1, 95, 0);
     drawPaddle(c, 307, 95, 1);
     drawTitle(c);

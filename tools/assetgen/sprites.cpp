@@ -6,6 +6,7 @@
 // x = 160 - w / 2, so its first 14 columns are cut; the winner banners are
 // drawn from x = 0, so they show their first 320 columns.
 #include "art.h"
+#include "court.h"
 #include "pixelfont.h"
 #include "sprites.h"
 
@@ -20,9 +21,8 @@ static_assert(leftPaddleClip.w == 11 && leftPaddleClip.h == 50, "drawPaddle draw
 static_assert(rightPaddleClip.w == 11 && rightPaddleClip.h == 50, "drawPaddle draws 11 x 50");
 static_assert(firstBallClip.w == 12 && firstBallClip.h == 12, "drawBall draws 12 x 12");
 static_assert(gameOverTile.w == 11 && gameOverTile.h == 11, "drawTile draws 11 x 11");
-// The screen is 320 wide; the game-over banner is drawn centred on it.
-constexpr int screenW = 320;
-constexpr int gameOverBannerCut = gameOverBanner.w / 2 - screenW / 2;
+// The game-over banner is drawn centred on the screen.
+constexpr int gameOverBannerCut = gameOverBanner.w / 2 - courtMiddleX;
 
 void drawTile(Canvas& c, int x, int y)
 {
@@ -47,7 +47,7 @@ struct BannerStyle {
 };
 
 // A banner filling region r, with `words` centred in the columns
-// [visible0, visible0 + screenW) of the sheet, the part that reaches the
+// [visible0, visible0 + screenWidth) of the sheet, the part that reaches the
 // screen.
 void drawBanner(Canvas& c, const SheetRegion& r, int visible0, const std::string& words,
                 const BannerStyle& s)
@@ -67,7 +67,7 @@ void drawBanner(Canvas& c, const SheetRegion& r, int visible0, const std::string
     }
     // Studs at each end of the visible part, mirrored; as many as fit
     // beside the words.
-    const int margin = (screenW - letteringWidth(words, s.text)) / 2;
+    const int margin = (screenWidth - letteringWidth(words, s.text)) / 2;
     for (int k = 0; k < 3 && 7 + 8 * k + 5 < margin - 3; ++k) {
         auto stud = [&](int sx) {
             auto in = [&](double px, double py) {
@@ -78,9 +78,9 @@ void drawBanner(Canvas& c, const SheetRegion& r, int visible0, const std::string
                        [&](double, double) { return rgb(s.trim); });
         };
         stud(visible0 + 7 + 8 * k);
-        stud(visible0 + screenW - 7 - 8 * k - 4);
+        stud(visible0 + screenWidth - 7 - 8 * k - 4);
     }
-    drawTextCentred(c, words, visible0, y + 3, visible0 + screenW, y + h - 3, s.text);
+    drawTextCentred(c, words, visible0, y + 3, visible0 + screenWidth, y + h - 3, s.text);
 }
 
 void drawLabel(Canvas& c, const SheetRegion& r, const std::string& words, unsigned face,
