@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 #include "game.h"
@@ -79,6 +80,58 @@ TEST_F(GameLoop, EscapeHeldFromTheStartEndsAfterOneFrame)
         << "waits: the frame's own, no hold, nothing to drain";
     EXPECT_EQ(firstScale, 0.5f) << "the first frame's time scale, counted as 30 ms";
     expectReleased();
+}
+
+// Each side's win shows that side's own banner under the game-over banner:
+// the sheet's row 58 for the left side, row 30 for the right. In a
+// two-player game with no keys held, the winner's paddle is put in the
+// ball's way before every frame and the loser's at the far end of its
+// track from the ball.
+TEST_F(GameLoop, EachSidesWinShowsItsOwnBanner)
+{
+    struct WinCase {
+        const char* side;
+        int winner;   // index in Players
+        int quitFlag; // as the win check sets it
+        int row;      // the winner banner's sheet row
+    };
+    for (const WinCase& c : {WinCase{"left", 0, 1, 58}, WinCase{"right", 1, 2, 30}}) {
+        SCOPED_TRACE(std::string("the ") + c.side + " side wins");
+        fake::reset();
+        numPlayers = 2;
+        setRandomState(20240611);
+        int readsAtLastFlip = 0;
+        int endScreens = 0;
+        Px gameOverStart, winnerStart, winnerEnd;
+        playKeys(std::string("the ") + c.side + " side in the ball's way", {}, [&](long) {
+            Player& wins = Players[c.winner];
+            Player& loses = Players[1 - c.winner];
+            const int ballMiddle = TrovBall.pos.y + 6;
+            const int inTheWay = std::clamp(ballMiddle - wins.pos.h / 2, 7, 187);
+            wins.pos.y = static_cast<Sint16>(inTheWay);
+            loses.pos.y = static_cast<Sint16>(ballMiddle < 120 ? 187 : 7);
+        });
+        fake::onFlip = [&] {
+            if (fake::keyReads == readsAtLastFlip) {
+                ++endScreens;
+                gameOverStart = at(0, 88);
+                winnerStart = at(0, 152);
+                winnerEnd = at(319, 178);
+            }
+            readsAtLastFlip = fake::keyReads;
+        };
+
+        startGame();
+
+        EXPECT_EQ(quitFlag, c.quitFlag) << "quitFlag at the game's end";
+        EXPECT_EQ(Players[c.winner].getScore(), 5) << "the winner's score";
+        EXPECT_EQ(Players[1 - c.winner].getScore(), 0) << "the loser's score";
+        EXPECT_EQ(endScreens, 1) << "end screens shown";
+        EXPECT_EQ(gameOverStart, sheet(63, 1)) << "the game-over banner's first column";
+        EXPECT_EQ(winnerStart, sheet(49, c.row)) << "the winner banner's first column";
+        EXPECT_EQ(winnerEnd, sheet(368, c.row + 26)) << "the winner banner's last column";
+        expectReleased();
+    }
 }
 
 TEST_F(GameLoop, OnePlayerGameWithNoKeysPlaysItselfToAWin)

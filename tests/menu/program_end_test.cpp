@@ -9,6 +9,8 @@
 // audio thread it does not have.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "doubles.h"
 #include "menu_failures.h"
 #include "program_lines.h"
+#include "randgen.h"
 
 // The program's entry, built under this name for the tests.
 int quorvelMain(int argc, char** argv);
@@ -80,6 +83,37 @@ TEST(ProgramEnd, AMenuThatCannotLoadFailsTheProgram)
         lines.erase(lines.begin());
         EXPECT_EQ(lines, c.lines) << "standard output after the mixer's line";
     }
+}
+
+// The generator starts from the calendar clock, so that two runs of the
+// program play different games: after a run that only chose the quit entry
+// (the menu draws nothing), its state is the time, in seconds, of the run.
+TEST(ProgramEnd, TheGeneratorIsSeededFromTheClock)
+{
+    runChild({.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
+              .cwd = gameFolder("")},
+             [&] {
+                 fake::reset();
+                 // A state no clock of this century gives.
+                 const std::int32_t before = 12345;
+                 setRandomState(before);
+                 fake::Script script("seeded from the clock",
+                                     {{{}, 1}, {{SDLK_UP}, 1}, {{}, 1}, {{SDLK_RETURN}, 1}});
+                 script.start();
+                 char name[] = "quorvel";
+                 char* argv[] = {name, nullptr};
+                 const auto low32 = [](std::time_t t) {
+                     return static_cast<std::int32_t>(static_cast<std::uint32_t>(t));
+                 };
+                 const std::int32_t start = low32(std::time(nullptr));
+                 EXPECT_EQ(quorvelMain(1, argv), 0) << "the quit entry's exit status";
+                 const std::int32_t end = low32(std::time(nullptr));
+                 const std::int32_t state = getRandomState();
+                 EXPECT_NE(state, before) << "the generator's state was never set";
+                 EXPECT_TRUE(state >= start && state <= end)
+                     << "the generator's state " << state << ", the clock from " << start << " to "
+                     << end << " during the run";
+             });
 }
 
 } // namespace
