@@ -164,7 +164,8 @@ def launch(name):
 # ---------------------------------------------------------------------------
 # The window's scale: the largest whole N with 320N <= W and 240N <= H - 64,
 # W x H the work area (_NET_WORKAREA, as a window manager sets it) or else
-# the screen. Each case: the screen, the work area (None: no window manager),
+# the screen. Each case: the screen, the work area (None: no window manager;
+# a pair: the work areas of every desktop and the current desktop's number),
 # what the player set, the scale expected.
 SCALES = {
     "scale-1920x1080": ("1920x1080", None, {}, 4),
@@ -177,6 +178,10 @@ SCALES = {
     "scale-work-area-height-783": ("1920x1080", "0, 0, 1920, 783", {}, 2),
     "scale-work-area-width-960": ("1920x1080", "0, 0, 960, 1080", {}, 3),
     "scale-work-area-width-959": ("1920x1080", "0, 0, 959, 1080", {}, 2),
+    # Several virtual desktops, each with its work area: the current one's
+    # counts, whether it is smaller or larger than the first desktop's.
+    "scale-second-desktop-smaller": ("1920x1080", ("0, 0, 1920, 1080, 0, 0, 960, 784", 1), {}, 3),
+    "scale-second-desktop-larger": ("1920x1080", ("0, 0, 960, 784, 0, 0, 1920, 1080", 1), {}, 4),
     # The player's own choice wins.
     "scale-player-3": ("1920x1080", None, {"QUORVEL_SCALE": "3"}, 3),
     "scale-player-1": ("1920x1080", None, {"QUORVEL_SCALE": "1"}, 1),
@@ -190,7 +195,11 @@ def scale(name):
     pics = e2e.Pictures(os.path.join(tree("/usr"), "share", "games", "quorvel", "img"))
     with blackbox.Xvfb(size) as xvfb:
         if area:
+            area, desktop = area if isinstance(area, tuple) else (area, None)
             xvfb.run("xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA", area)
+            if desktop is not None:
+                xvfb.run("xprop", "-root", "-f", "_NET_CURRENT_DESKTOP", "32c", "-set",
+                         "_NET_CURRENT_DESKTOP", str(desktop))
         with Run(name, [os.path.join(tree("/usr"), "games", "quorvel")], xvfb, env) as run:
             run.q.wait_window(width=320 * n, height=240 * n)
             run.q.wait_scaled_screen(e2e.menu_screen(pics, 0), n, 30, run.shot("menu.png"))
@@ -381,34 +390,65 @@ def failure(name):
 # A signal while the launcher stays to show the program's lines (a sound
 # device opened, so nothing was held back for long): the launcher and the
 # program both end by it, as the program alone does when it is started
-# directly. Each case: the signal, and whether it goes to the launcher alone
-# (a terminate signal from outside) or to the whole group (Ctrl-C in its
-# terminal).
+# directly, and a run that someone ended shows no dialog, even from the
+# desktop; a crash (an abort) from the desktop does. Each case: the signal;
+# where it goes: to the launcher alone (a terminate signal from outside), to
+# the whole group (Ctrl-C in its terminal) or to the program alone (the
+# session ending it); and whether the launcher was started from the desktop
+# entry.
 SIGNALS = {
-    "signal-terminate-the-launcher": (signal.SIGTERM, False),
-    "signal-ctrl-c-in-the-terminal": (signal.SIGINT, True),
+    "signal-terminate-the-launcher": (signal.SIGTERM, "launcher", False),
+    "signal-ctrl-c-in-the-terminal": (signal.SIGINT, "group", False),
+    "signal-terminate-the-program": (signal.SIGTERM, "program", False),
+    "signal-desktop-terminate-the-launcher": (signal.SIGTERM, "launcher", True),
+    "signal-desktop-terminate-the-program": (signal.SIGTERM, "program", True),
+    "signal-desktop-hang-up-the-program": (signal.SIGHUP, "program", True),
+    "signal-desktop-interrupt-the-program": (signal.SIGINT, "program", True),
+    "signal-desktop-abort-shows-a-dialog": (signal.SIGABRT, "program", True),
 }
 
 
+def dialog_windows(xvfb):
+    """The dialogs titled Quorvel on `xvfb`: every such window but the game's."""
+    return [w for w in xvfb.windows("Quorvel") if w[1] != "quorvel"]
+
+
 def signalled(name):
-    sig, group = SIGNALS[name]
+    sig, whom, desktop = SIGNALS[name]
+    crash = sig == signal.SIGABRT
     pics = e2e.Pictures(os.path.join(tree("/usr"), "share", "games", "quorvel", "img"))
     with blackbox.Xvfb() as xvfb, Run(name, None, xvfb) as run:
-        run.start([os.path.join(tree("/usr"), "games", "quorvel")], sound_env(run.folder, True))
+        argv = (desktop_exec("/usr") if desktop
+                else [os.path.join(tree("/usr"), "games", "quorvel")])
+        run.start(argv, sound_env(run.folder, True))
         q = run.q
         q.wait_window()
         q.wait_screen(e2e.menu_screen(pics, 0), 20, run.shot("menu.png"))
         program = [pid for pid, args in q.children() if args and args[0].endswith("/quorvel")]
         if len(program) != 1:
             raise AssertionError("the launcher runs %r, not one program" % q.children())
-        if group:
+        if whom == "group":
             os.killpg(q.pid, sig)
+        elif whom == "program":
+            os.kill(program[0], sig)
         else:
             q.proc.send_signal(sig)
+        if crash:
+            def dialog():
+                return dialog_windows(xvfb)
+            dialog.__doc__ = "a dialog after the program's crash"
+            q.wait_for(dialog, 60, step=0.2)
+            q.screenshot(run.shot("dialog.png"))
+            for pid, args in q.children():
+                if args and os.path.basename(args[0]) in DIALOGS:
+                    os.kill(pid, signal.SIGTERM)
         status = q.wait_end(20)
+        shown = dialog_windows(xvfb)
+        if not crash and shown:
+            raise AssertionError("a dialog after %s: %r" % (sig.name, shown))
         if status != -sig:
-            raise AssertionError("the launcher's status after %s: %s, not ended by it (%d)"
-                                 % (sig.name, status, -sig))
+            raise AssertionError("the launcher's status after %s to the %s: %s, not ended by it"
+                                 " (%d)" % (sig.name, whom, status, -sig))
 
         # The launcher waits for the program before it ends itself.
         try:
@@ -421,12 +461,61 @@ def signalled(name):
                                  " (state %s)" % (program[0], sig.name, state))
 
 
+# ---------------------------------------------------------------------------
+# The display goes away in the middle of a run started from the desktop: the
+# program ends, and the launcher with it, with nothing left waiting on a
+# display that is gone (a dialog among them). Each case: the screen's size,
+# which chooses the SDL 1.2 that runs the program (at 640x480 the window is
+# not scaled and the program's own SDL 1.2 runs it; at 1920x1080 it is
+# scaled, by sdl12-compat where it is a library of its own).
+DISPLAY_GONE = {
+    "display-gone-unscaled": "640x480",
+    "display-gone-scaled": "1920x1080",
+}
+
+
+def display_gone(name):
+    size = DISPLAY_GONE[name]
+    xvfb = blackbox.Xvfb(size)
+    try:
+        with Run(name, None, xvfb) as run:
+            run.start(desktop_exec("/usr"), sound_env(run.folder, True))
+            q = run.q
+            found = []
+
+            def window():
+                found[:] = [w for w in xvfb.windows("Quorvel") if w[1] == "quorvel"]
+                return found
+            window.__doc__ = "the game's window"
+            q.wait_for(window, 20, step=0.1)
+            q.wait_line_count(LINES["kShowingMenu"], 1, 20)
+            program = [pid for pid, args in q.children() if args and args[0].endswith("/quorvel")]
+            xvfb.stop()
+            status = q.wait_end(60)
+            left = q.children()
+            if left:
+                raise AssertionError("the launcher ended (status %s), %r still run"
+                                     % (status, left))
+            if status == 0:
+                raise AssertionError("the launcher's status 0 after the display went away")
+            for pid in program:
+                if os.path.exists("/proc/%d" % pid):
+                    with open("/proc/%d/stat" % pid) as f:
+                        state = f.read().rsplit(")", 1)[1].split()[0]
+                    if state != "Z":
+                        raise AssertionError("the program (pid %d) still runs (state %s)"
+                                             % (pid, state))
+    finally:
+        xvfb.stop()
+
+
 CASES = {}
 CASES.update({name: launch for name in STARTS})
 CASES.update({name: scale for name in SCALES})
 CASES.update({name: sound for name in SOUNDS})
 CASES.update({name: failure for name in FAILURES})
 CASES.update({name: signalled for name in SIGNALS})
+CASES.update({name: display_gone for name in DISPLAY_GONE})
 
 
 # ---------------------------------------------------------------------------
