@@ -25,6 +25,18 @@ SDL_Window* theWindow = nullptr;
 // window's own surface.
 SDL_Surface* canvas = nullptr;
 
+// SDL 1.2's palette of a new surface: black from `first` on (SDL2 starts
+// with white).
+void blackFrom(SDL_Surface* s, int first)
+{
+    SDL_Palette* p = s != nullptr ? s->format->palette : nullptr;
+    if (p == nullptr || p->ncolors <= first)
+        return;
+    const SDL_Color black = {0, 0, 0, 255};
+    for (int i = first; i < p->ncolors; ++i)
+        SDL_SetPaletteColors(p, &black, i, 1);
+}
+
 // Shows the program's picture in the window.
 int show()
 {
@@ -136,19 +148,32 @@ void bridgeDescribe(void* surface, BridgeSurface* info)
 
 void* bridgeCreate(int w, int h, int depth, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 {
-    return SDL_CreateRGBSurface(0, w, h, depth, r, g, b, a);
+    SDL_Surface* s = SDL_CreateRGBSurface(0, w, h, depth, r, g, b, a);
+    // Two colours are white and black in both.
+    if (s != nullptr && s->format->palette != nullptr && s->format->palette->ncolors > 2)
+        blackFrom(s, 0);
+    return s;
 }
 
+// SDL 1.2 keeps a blended surface blended in any format, and blends every
+// surface made for the display with alpha.
 void* bridgeConvertLike(void* surface, void* like)
 {
-    return SDL_ConvertSurface(static_cast<SDL_Surface*>(surface),
-                              static_cast<SDL_Surface*>(like)->format, 0);
+    SDL_Surface* s = static_cast<SDL_Surface*>(surface);
+    SDL_Surface* out = SDL_ConvertSurface(s, static_cast<SDL_Surface*>(like)->format, 0);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (out != nullptr && SDL_GetSurfaceBlendMode(s, &mode) == 0 && mode == SDL_BLENDMODE_BLEND)
+        SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+    return out;
 }
 
 void* bridgeConvertAlpha(void* surface)
 {
-    return SDL_ConvertSurfaceFormat(static_cast<SDL_Surface*>(surface), SDL_PIXELFORMAT_ARGB8888,
-                                    0);
+    SDL_Surface* out =
+        SDL_ConvertSurfaceFormat(static_cast<SDL_Surface*>(surface), SDL_PIXELFORMAT_ARGB8888, 0);
+    if (out != nullptr)
+        SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+    return out;
 }
 
 int bridgeLock(void* surface)
@@ -202,7 +227,10 @@ void* bridgeLoadImage(const char* file)
 void* bridgeRenderSolid(void* font, const char* text, uint8_t r, uint8_t g, uint8_t b)
 {
     SDL_Color fg = {r, g, b, 255};
-    return TTF_RenderText_Solid(static_cast<TTF_Font*>(font), text, fg);
+    SDL_Surface* s = TTF_RenderText_Solid(static_cast<TTF_Font*>(font), text, fg);
+    // The background and the text's colour, the rest black as in SDL 1.2.
+    blackFrom(s, 2);
+    return s;
 }
 
 } // extern "C"

@@ -24,6 +24,12 @@ struct Wrapped {
     SDL_Surface pub; // first: a Wrapped* is the program's SDL_Surface*
     SDL_PixelFormat format;
     void* real;
+    // The depth the caller asked for, which SDL 1.2 reports as it was asked
+    // (16 for masks of 15 bits); 0 reports SDL2's.
+    int depth = 0;
+    // Made with SDL 1.2's own masks (all 0): SDL 1.2 then reports no loss
+    // for the alpha it does not have.
+    bool defaultMasks = false;
 };
 
 Wrapped* screen12 = nullptr;
@@ -65,6 +71,10 @@ void mirror(Wrapped* w)
     f.Amask = info.amask;
     f.colorkey = info.colorKey;
     f.alpha = info.alpha;
+    if (w->depth != 0)
+        f.BitsPerPixel = static_cast<Uint8>(w->depth);
+    if (w->defaultMasks && f.Amask == 0 && f.palette == nullptr)
+        f.Aloss = 0;
     SDL_Surface& s = w->pub;
     s.flags = SDL_SWSURFACE | (info.hasColorKey ? SDL_SRCCOLORKEY : 0u) |
               (info.blended ? SDL_SRCALPHA : 0u);
@@ -189,6 +199,9 @@ SDL_Surface* layer12_SetVideoMode(int width, int height, int bpp, Uint32 flags)
         return nullptr;
     }
     screen12->real = drawn;
+    // Described as SDL 1.2 describes a screen whose driver names no masks of
+    // its own.
+    screen12->defaultMasks = true;
     mirror(screen12);
     return &screen12->pub;
 }
@@ -328,7 +341,13 @@ SDL_Surface* layer12_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uin
                                       Uint32 b, Uint32 a)
 {
     (void)flags;
-    return wrap(bridgeCreate(w, h, depth, r, g, b, a));
+    SDL_Surface* s = wrap(bridgeCreate(w, h, depth, r, g, b, a));
+    if (s != nullptr) {
+        wrapped(s)->depth = depth;
+        wrapped(s)->defaultMasks = r == 0 && g == 0 && b == 0 && a == 0;
+        mirror(wrapped(s));
+    }
+    return s;
 }
 
 SDL_Surface* layer12_DisplayFormat(SDL_Surface* s)
@@ -376,16 +395,38 @@ Uint32 layer12_MapRGB(const SDL_PixelFormat* const fmt, const Uint8 r, const Uin
     return bridgeMapRGB(ofFormat(const_cast<SDL_PixelFormat*>(fmt))->real, r, g, b);
 }
 
-void layer12_GetRGB(Uint32 pixel, const SDL_PixelFormat* const fmt, Uint8* r, Uint8* g, Uint8* b)
-{
-    Uint8 a = 0;
-    bridgeGetRGBA(ofFormat(const_cast<SDL_PixelFormat*>(fmt))->real, pixel, r, g, b, &a);
-}
-
+// SDL 1.2's reading of a pixel: each channel's bits widened to 8 by
+// repeating its high bits in the low ones (31 of 5 bits is 255, 21 is 173),
+// a missing alpha opaque; a palette's colour by its index, opaque.
 void layer12_GetRGBA(Uint32 pixel, const SDL_PixelFormat* const fmt, Uint8* r, Uint8* g, Uint8* b,
                      Uint8* a)
 {
-    bridgeGetRGBA(ofFormat(const_cast<SDL_PixelFormat*>(fmt))->real, pixel, r, g, b, a);
+    if (fmt->palette != nullptr) {
+        const SDL_Color c = pixel < static_cast<Uint32>(fmt->palette->ncolors)
+                                ? fmt->palette->colors[pixel]
+                                : SDL_Color{0, 0, 0, 0};
+        *r = c.r;
+        *g = c.g;
+        *b = c.b;
+        *a = SDL_ALPHA_OPAQUE;
+        return;
+    }
+    auto widen = [pixel](Uint32 mask, Uint8 shift, Uint8 loss) {
+        if (mask == 0)
+            return Uint8{0};
+        const unsigned v = (pixel & mask) >> shift;
+        return static_cast<Uint8>((v << loss) + (v >> (8 - (loss << 1))));
+    };
+    *r = widen(fmt->Rmask, fmt->Rshift, fmt->Rloss);
+    *g = widen(fmt->Gmask, fmt->Gshift, fmt->Gloss);
+    *b = widen(fmt->Bmask, fmt->Bshift, fmt->Bloss);
+    *a = fmt->Amask != 0 ? widen(fmt->Amask, fmt->Ashift, fmt->Aloss) : Uint8{SDL_ALPHA_OPAQUE};
+}
+
+void layer12_GetRGB(Uint32 pixel, const SDL_PixelFormat* const fmt, Uint8* r, Uint8* g, Uint8* b)
+{
+    Uint8 a = 0;
+    layer12_GetRGBA(pixel, fmt, r, g, b, &a);
 }
 
 int layer12_PollEvent(SDL_Event* event)

@@ -36,6 +36,7 @@ from e2e_test import (EXITING, EXITING_MENU, MIXER_LINE, SHOWING, SHUT_DOWN,  # 
 import quorvel_e2e as e2e  # noqa: E402
 import blackbox  # noqa: E402
 import case_script  # noqa: E402  (found through quorvel_e2e's path)
+import layer_compare  # noqa: E402  (the same)
 
 WINDOWS_DIR = os.environ.get("QUORVEL_WINDOWS_DIR", "")
 VERSION = os.environ.get("QUORVEL_VERSION", "?")
@@ -710,6 +711,26 @@ def session_trace():
         raise AssertionError("the session did not pass its one test")
 
 
+def layer_answers():
+    """The layer's answers on pixel formats, colour keys and pitch
+    (tests/common/layer_cases.cpp) built by mingw-w64, under wine, against
+    the same cases built for the desktop's SDL 1.2 (layer_compare.py). A
+    console program, without a display (SDL's dummy video driver)."""
+    program = os.environ.get("QUORVEL_WINDOWS_LAYER_CASES", "")
+    desktop = os.environ.get("QUORVEL_LAYER_CASES", "")
+    for what, path in (("QUORVEL_WINDOWS_LAYER_CASES", program), ("QUORVEL_LAYER_CASES", desktop)):
+        if not os.path.exists(path):
+            raise AssertionError("%s names no program: %r" % (what, path))
+    font = os.path.join(os.environ.get("QUORVEL_SOURCE_DIR", ""), "img", "hyperfont.ttf")
+    env = wine().env(blackbox.program_env(None, {"SDL_VIDEODRIVER": None,
+                                                 "SDL_AUDIODRIVER": None}))
+    try:
+        n = layer_compare.compare(desktop, font, wine().argv(program, [windows_path(font)]), env)
+    finally:
+        wine().stop()
+    print("%d cases alike" % n)
+
+
 # ---------------------------------------------------------------------------
 # The table.
 
@@ -740,6 +761,7 @@ CASES = {
     "session-trace": (session_trace, None),
     "installer": (installer, None),
     "same-build-twice": (same_build_twice, None),
+    "layer-answers": (layer_answers, None),
     "player-driver-fails": (player_driver_fails,
                             {"env_changes": {"SDL_AUDIODRIVER": "winmm",
                                              "WINEDLLOVERRIDES": "winepulse.drv,winealsa.drv=d"}}),
