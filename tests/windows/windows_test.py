@@ -201,6 +201,90 @@ def keys(c):
     c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
 
 
+# Tab cycles the ball style at every pass of the menu while it is held, so
+# a game started with it held shows any of the four; a game shows the first
+# style by chance once in four, and this many in a row once in 4 ** 8.
+TAB_TRIES = 8
+
+
+def two_player_keys(c):
+    """The keys the first case does not press: Down to the two-player entry,
+    Left Ctrl into the game with Tab held until the court shows, Down moves
+    the left paddle, Left Alt and Space the right one, Escape back to the
+    menu; again until a game shows a ball style other than the first, which
+    only Tab changes; then quit."""
+    courts = [e2e.court_screen(pics, style) for style in range(4)]
+    c.first_menu()
+    styles = []
+    games = 0
+    while not styles or styles[-1] == 0:
+        if len(styles) == TAB_TRIES:
+            raise AssertionError("%d games started with Tab held all showed the first ball"
+                                 " style: Tab changes nothing" % len(styles))
+        c.menu(1, "menu-two-players-%d" % games, timeout=10, hold="Down")
+        path = c.shot("game-%d" % games)
+
+        def court():
+            shot = c.q.screenshot(path)
+            for style, expected in enumerate(courts):
+                if e2e.shows(shot, expected, c.q.origin):
+                    return (style,)
+            return None
+        court.__doc__ = "a game's first frames, in any ball style"
+        c.q.key_down("Tab")
+        try:
+            styles.append(c.q.holding("Control_L", court, 20)[0])
+        finally:
+            c.q.key_up("Tab")
+        games += 1
+        if games == 1:
+            two_player_paddles(c)
+        c.leave_game()
+        c.menu(0, "menu-again-%d" % games)
+    print("ball styles of the games started with Tab held: %r" % styles)
+    c.quit_from_menu()
+    c.finish(0, [MIXER_LINE] + [SHOWING, EXITING_MENU] * (games + 1) + [SHUT_DOWN, EXITING])
+
+
+def two_player_paddles(c):
+    """In a two-player game: Down moves the left paddle down, Left Alt the
+    right one down and Space back up, each paddle alone."""
+    def paddle(side, label, moved):
+        path = c.shot(label)
+
+        def found():
+            shot = c.q.screenshot(path)
+            row = e2e.find_paddle_y(shot, pics, side, c.q.origin)
+            return (row, shot) if row is not None and moved(row) else None
+        found.__doc__ = "the %s paddle to move (%s)" % (("left", "right")[side], label)
+        return found
+
+    def settled(side, label):
+        """The paddle's row once two screenshots in a row show it on the same
+        one: where it stopped after its key was let go."""
+        seen = []
+
+        def still():
+            seen.append(e2e.find_paddle_y(c.q.screenshot(c.shot(label)), pics, side,
+                                          c.q.origin))
+            return seen[-1] if len(seen) > 1 and seen[-1] is not None and \
+                seen[-1] == seen[-2] else None
+        still.__doc__ = "the %s paddle to stand still (%s)" % (("left", "right")[side], label)
+        return c.q.wait_for(still, 10, step=0.1)
+
+    start = e2e.PADDLE_START_Y
+    _, shot = c.q.holding("Down", paddle(0, "after-down", lambda row: row > start), 10)
+    expect_equal(e2e.find_paddle_y(shot, pics, 1, c.q.origin), start, "the right paddle after Down")
+    left = settled(0, "down-let-go")
+    _, shot = c.q.holding("Alt_L", paddle(1, "after-left-alt", lambda row: row > start), 10)
+    expect_equal(e2e.find_paddle_y(shot, pics, 0, c.q.origin), left,
+                 "the left paddle after Left Alt")
+    down = settled(1, "left-alt-let-go")
+    up, _ = c.q.holding("space", paddle(1, "after-space", lambda row: row < down), 10)
+    print("left paddle after Down: %d; right paddle after Left Alt %d, after Space %d"
+          % (left, down, up))
+
+
 def whole_game(c):
     """A game left alone reaches the end screen, which shows in the frames
     taken during its hold, then the menu again. Through the hold the window
@@ -741,6 +825,7 @@ def _elsewhere():
 CASES = {
     "menu-matches-desktop": (menu_matches_desktop, {}),
     "keys": (keys, {}),
+    "two-player-keys": (two_player_keys, {}),
     "whole-game": (whole_game, {}),
     "failure-box-picture": (failure_box("game-court-missing"), {"leave_out": ["img/game.png"]}),
     "failure-box-sound": (failure_box("game-sound-missing"), {"leave_out": ["snd/bounce.wav"]}),
