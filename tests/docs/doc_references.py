@@ -5,8 +5,8 @@
 there, every link between them reaches a file and a heading of it, every
 option they give a command of tools/ (or the installed quorvel command) is
 one that command has, every preset they give cmake or ctest is one of
-CMakePresets.json, and every QUORVEL_* setting they name is read somewhere
-in the tree.
+CMakePresets.json, every CTest label they name is one a test has, and every
+QUORVEL_* setting they name is read somewhere in the tree.
 
 The docs: README.md, HACKING.md, docs/*.md, tools/*/README.md and the man
 page (packaging/quorvel.6.in, for its options and settings).
@@ -55,6 +55,9 @@ PATH_CHARS = r"[A-Za-z0-9_.,{}*<>+-]"
 PATH = re.compile(r"(?<![\w./$~%{@-])(\.?" + PATH_CHARS + r"*(?:/" + PATH_CHARS + r"*)+)")
 TOOL = re.compile(r"(?<![\w/.$-])(?:\./)?(tools/[\w.-]+)|(?<![\w/.$-])(quorvel)(?=[ \t]+-)")
 PRESET = re.compile(r"(?<![\w/.-])(cmake|ctest)\b[^|;&#`]*?[ \t]--preset[ \t=]+([\w.-]+)")
+CMAKE_LABELS = re.compile(r"\bLABELS\s+(?:\"([^\"]*)\"|([\w-]+))")
+DOC_LABEL = re.compile(r"\blabel(?:led|s)?\s+`([\w<>-]+)`|\bctest\b[^`\n]*?\s-LE?\s+'?\^?\(?([\w<>|-]+)")
+LEAVE_OUT = re.compile(r"QUORVEL_TEST_LEAVE_OUT=([\w|-]+)")
 END_OF_COMMAND = {"--", "|", "||", "&&", ";", ">", "<", "2>&1", "&"}
 LONE_OPTION = re.compile(r"^(--[a-z][\w-]*)(?:[ =][A-Z][A-Z0-9_.]*)?$")
 SETTING = re.compile(r"\bQUORVEL_[A-Z0-9_]*[A-Z0-9]\b")
@@ -316,6 +319,54 @@ def check_settings(root, texts, problems):
     return len(named)
 
 
+def ctest_labels(root):
+    """Every CTest label the build's CMake files give a test."""
+    labels = set()
+    for folder, dirs, files in os.walk(root):
+        dirs[:] = [d for d in dirs if d != ".git" and not d.startswith("build")]
+        for name in files:
+            if name == "CMakeLists.txt" or name.endswith(".cmake"):
+                text = read(root, os.path.relpath(os.path.join(folder, name), root))
+                for m in CMAKE_LABELS.finditer(text):
+                    labels.update(x for x in (m.group(1) or m.group(2)).split(";") if x)
+    return labels
+
+
+def check_labels(root, rel, text, labels, problems):
+    """Every CTest label the doc names (label `x`, ctest -L x, an area of a
+    table of areas, QUORVEL_TEST_LEAVE_OUT=x|y) is one a test has."""
+    named = []
+    for m in DOC_LABEL.finditer(text):
+        group = 1 if m.group(1) else 2
+        offset = m.start(group)
+        for label in m.group(group).split("|"):
+            named.append((offset, label))
+            offset += len(label) + 1
+    for m in LEAVE_OUT.finditer(text):
+        offset = m.start(1)
+        for label in m.group(1).split("|"):
+            named.append((offset, label))
+            offset += len(label) + 1
+    in_areas = False
+    for m in re.finditer(r"^.*$", text, re.M):
+        line = m.group(0)
+        if re.match(r"\|\s*Area\s*\|", line):
+            in_areas = True
+        elif not line.startswith("|"):
+            in_areas = False
+        elif in_areas:
+            cell = re.match(r"\|\s*`([\w-]+)`\s*\|", line)
+            if cell:
+                named.append((m.start() + cell.start(1), cell.group(1)))
+    for offset, label in named:
+        if re.fullmatch(r"<[^>]*>|[A-Z][A-Z0-9_]*", label):
+            continue  # a placeholder: <area>, LABEL
+        if label not in labels:
+            problems.append("%s:%d: no test has the CTest label %s (the labels: %s)"
+                            % (rel, line_of(text, offset), label, ", ".join(sorted(labels))))
+    return len(named)
+
+
 def man_text(root):
     """The man page with roff's escaped hyphens as hyphens."""
     return read(root, MAN_PAGE).replace("\\-", "-")
@@ -326,6 +377,7 @@ def check(root, kinds):
     problems = []
     counts = dict.fromkeys(kinds, 0)
     texts = [(rel, read(root, rel)) for rel in docs(root)]
+    labels = ctest_labels(root) if "labels" in kinds else set()
     for rel, text in texts:
         if "paths" in kinds:
             counts["paths"] += check_paths(root, rel, text, problems)
@@ -333,6 +385,8 @@ def check(root, kinds):
             counts["links"] += check_links(root, rel, text, problems)
         if "options" in kinds:
             counts["options"] += check_options(root, rel, text, problems)
+        if "labels" in kinds:
+            counts["labels"] += check_labels(root, rel, text, labels, problems)
     has_man = os.path.isfile(os.path.join(root, MAN_PAGE))
     if "options" in kinds and has_man:
         text = man_text(root)
@@ -386,6 +440,13 @@ QUORVEL_SCALE is read, QUORVEL_NEVER_READ is not.
 See [start](#quick-start), [gone](#quick-stat), [page](docs/page.md#on-the-web),
 [page](docs/page.md#elsewhere), [no page](docs/none.md) and <http://example.org/a/b.cpp>.
 `cmake -S . --preset classic`, `ctest --preset gone`, `cmake --preset NAME`, `cmake --list-presets`.
+The label `cpu`, the label `gpu`, `ctest -L unit`, `ctest -L <area>`, `ctest -LE nothing`,
+QUORVEL_TEST_LEAVE_OUT=cpu|gpus.
+
+| Area | What |
+|---|---|
+| `unit` | a label |
+| `units` | none |
 """
 PLANTED_PAGE = """# A page
 
@@ -399,7 +460,7 @@ PLANTED_FILES = {
     "docs/page.md": PLANTED_PAGE,
     "docs/screenshots/a.png": "",
     "src/game.cpp": "int main() {}\n",
-    "tests/unit/CMakeLists.txt": "",
+    "tests/unit/CMakeLists.txt": 'set_tests_properties(a PROPERTIES LABELS "unit;cpu")\n',
     "icons/48/a.png": "", "icons/128/a.png": "",
     "tools/web": "case $1 in --port) ;; --out) ;; --test) ;; --build) ;; esac\n",
     "tools/test-in": "case $1 in --fresh) ;; esac\n",
@@ -427,6 +488,11 @@ PLANTED_PROBLEMS = {
     "docs/page.md:5: the link screenshots/b.png leads to no file (docs/screenshots/b.png)",
     "README.md:21: ctest --preset gone: CMakePresets.json has no such testPresets "
     "(its testPresets: classic)",
+    "README.md:22: no test has the CTest label gpu (the labels: cpu, unit)",
+    "README.md:22: no test has the CTest label nothing (the labels: cpu, unit)",
+    "README.md:23: no test has the CTest label gpus (the labels: cpu, unit)",
+    "README.md:23: QUORVEL_TEST_LEAVE_OUT is read nowhere in the tree",
+    "README.md:28: no test has the CTest label units (the labels: cpu, unit)",
     "packaging/quorvel.6.in:3: quorvel has no option --from-man",
 }
 
@@ -438,7 +504,7 @@ def planted():
             os.makedirs(os.path.dirname(os.path.join(tree, rel)), exist_ok=True)
             with open(os.path.join(tree, rel), "w", encoding="utf-8") as f:
                 f.write(content)
-        found, counts, _ = check(tree, ["paths", "links", "options", "settings"])
+        found, counts, _ = check(tree, ["paths", "links", "options", "settings", "labels"])
         missed = PLANTED_PROBLEMS - set(found)
         extra = set(found) - PLANTED_PROBLEMS
         for p in sorted(missed):
@@ -463,6 +529,7 @@ CASES = {
     "links": lambda: run("links"),
     "options": lambda: run("options"),
     "settings": lambda: run("settings"),
+    "labels": lambda: run("labels"),
     "planted": planted,
 }
 
