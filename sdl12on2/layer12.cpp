@@ -109,9 +109,16 @@ void* real(SDL_Surface* s)
     return s == nullptr ? nullptr : wrapped(s)->real;
 }
 
-// Whether the program waited since its last flip; a loop that never waits
-// is paced to the browser's frames at its flip.
+// Whether the program waited since its last flip, and how many frames in a
+// row (from one flip to the next) it has not. A loop that waits for its
+// frames (the game's, the menu's) is left to its own pace: after a frame
+// that took all its time, and so did not wait, its next flip does not wait
+// as well. Only a loop that has not waited for two frames in a row is paced
+// to the platform's frames (the browser's), at each flip. So no frame waits
+// twice.
 bool waitedSinceFlip = false;
+int framesWithoutWait = 0;
+constexpr int unpacedAfterFrames = 2;
 
 // SDL 1.2's key codes of SDL2's scancodes. A scancode is the key's USB HID
 // usage; the letters and digits are 4-29 and 30-39.
@@ -245,9 +252,13 @@ int layer12_Flip(SDL_Surface* s)
     if (shadow != nullptr)
         bridgeLowerBlit(shadow, 0, 0, s->w, s->h, window, 0, 0);
     int rc = bridgePresent(window);
-    if (!waitedSinceFlip)
-        sysWaitFrame();
+    if (waitedSinceFlip)
+        framesWithoutWait = 0;
+    else if (framesWithoutWait < unpacedAfterFrames)
+        ++framesWithoutWait;
     waitedSinceFlip = false;
+    if (framesWithoutWait >= unpacedAfterFrames)
+        sysWaitFrame();
     return rc;
 }
 

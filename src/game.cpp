@@ -14,6 +14,7 @@
 
 #include "collide.h"
 #include "court.h"
+#include "frame.h"
 #include "init.h"
 #include "randgen.h"
 #include "sheet.h"
@@ -190,18 +191,12 @@ void resetAll()
 
 void waitOutFrame(Uint32 frameStart)
 {
-    // Unsigned difference: right across the wrap of the tick counter too.
-    Uint32 elapsed = SDL_GetTicks() - frameStart;
-    if (elapsed < minFrameMs)
-        SDL_Delay(minFrameMs - elapsed);
+    waitFrameOut(frameStart, minFrameMs);
 }
 
 void updateInputs()
 {
-    // Quirk: every event is dropped unread, window-close requests too.
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-    }
+    drainEvents(); // dropped unread; a window-close request is noted
     SDL_PumpEvents();
     Uint8* keys = SDL_GetKeyState(nullptr);
 
@@ -235,7 +230,10 @@ void updateInputs()
     }
 
     // The rest of the frame still runs; a win in it outranks the abandon.
-    if (keys[SDLK_ESCAPE])
+    // Mend: a window-close request leaves the game as Escape does (and the
+    // next menu quits); it was once dropped, and the close button did
+    // nothing.
+    if (keys[SDLK_ESCAPE] || closeRequested)
         quitFlag = quitAbandoned;
 }
 

@@ -30,8 +30,9 @@ int initGame()
         return 1;
     }
     // Mend: SDL turns SIGINT and SIGTERM into a quit event, which the program
-    // drops like every window-close request, so neither Ctrl-C nor a session
-    // ending could stop it. Both keep their default action instead.
+    // once dropped like every other event, so neither Ctrl-C nor a session
+    // ending could stop it. Both keep their default action instead: the
+    // process ends at once.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     if (initSound() != 0) {

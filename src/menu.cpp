@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <cstdio>
 
+#include "frame.h"
 #include "init.h"
 #include "sound.h"
 #include "sprites.h"
@@ -16,6 +17,11 @@ namespace {
 
 // What choosing each entry sets numPlayers to: one player, two players, quit.
 constexpr int entryPlayers[3] = {1, 2, 0};
+constexpr int quitEntry = 2;
+// The shortest time from one of the menu's flips to the next: a 60 Hz
+// display's frame, so the menu shows at most one frame per frame of the
+// display.
+constexpr Uint32 menuFrameMs = 16;
 
 // Frees the menu's pictures, or whatever of them it has loaded so far: a
 // failed load ends the program right after, but nothing is left behind
@@ -86,57 +92,74 @@ int showMenu()
     moveSound.channel = 2;
     moveSound.loops = 0;
 
-    src = {0, 0, static_cast<Uint16>(bgMenu->w), static_cast<Uint16>(bgMenu->h)};
-    dest = src;
-    SDL_UpperBlit(bgMenu, &src, screen, &dest);
-    switchOption(0);
-
     quitFlag = quitRunning;
-    int entry = 0;
-    // Quirk: starts set: a move key still held when the menu opens does
-    // nothing until both move keys have been let go.
-    bool moveLatch = true;
+    // Mend: a window-close request made while a game ran or on its end
+    // screen (or since) quits this menu at once, as the quit entry would,
+    // without drawing it. It was once dropped.
+    drainEvents();
+    if (closeRequested) {
+        numPlayers = entryPlayers[quitEntry];
+        quitFlag = quitMenuDone;
+    } else {
+        src = {0, 0, static_cast<Uint16>(bgMenu->w), static_cast<Uint16>(bgMenu->h)};
+        dest = src;
+        SDL_UpperBlit(bgMenu, &src, screen, &dest);
+        switchOption(0);
 
-    // Quirk: no wait of its own: one pass per displayed frame, as fast as
-    // the flip allows, so the menu keeps a processor core busy.
-    while (true) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            ; // Quirk: every event is dropped unread, a window-close request too
-        SDL_PumpEvents();
-        const Uint8* keys = SDL_GetKeyState(nullptr);
+        int entry = 0;
+        // Quirk: starts set: a move key still held when the menu opens does
+        // nothing until both move keys have been let go.
+        bool moveLatch = true;
 
-        // Quirk: chosen from the entry highlighted before this pass's move.
-        if (keys[SDLK_RETURN] || keys[SDLK_LCTRL]) {
-            numPlayers = entryPlayers[entry];
-            quitFlag = quitMenuDone;
-        }
+        while (true) {
+            drainEvents(); // dropped unread; a window-close request is noted
+            SDL_PumpEvents();
+            const Uint8* keys = SDL_GetKeyState(nullptr);
 
-        // Quirk: every pass while Tab is held counts; Tab has no latch.
-        if (keys[SDLK_TAB]) {
-            ++ballType;
-            if (ballType == ballStyles)
-                ballType = 0;
-        }
-
-        if (keys[SDLK_UP] || keys[SDLK_DOWN]) {
-            if (!moveLatch) {
-                // Down wins when both are held.
-                if (keys[SDLK_DOWN])
-                    entry = entry == 2 ? 0 : entry + 1;
-                else
-                    entry = entry == 0 ? 2 : entry - 1;
-                switchOption(entry);
-                playOrSay(&moveSound);
-                moveLatch = true;
+            // Quirk: chosen from the entry highlighted before this pass's move.
+            if (keys[SDLK_RETURN] || keys[SDLK_LCTRL]) {
+                numPlayers = entryPlayers[entry];
+                quitFlag = quitMenuDone;
             }
-        } else {
-            moveLatch = false;
-        }
+            // Mend: a window-close request does what the quit entry does, and
+            // wins over an entry chosen in the same pass. It was once dropped,
+            // and the close button did nothing.
+            if (closeRequested) {
+                numPlayers = entryPlayers[quitEntry];
+                quitFlag = quitMenuDone;
+            }
 
-        SDL_Flip(screen);
-        if (quitFlag != quitRunning)
-            break;
+            // Quirk: every pass while Tab is held counts; Tab has no latch.
+            if (keys[SDLK_TAB]) {
+                ++ballType;
+                if (ballType == ballStyles)
+                    ballType = 0;
+            }
+
+            if (keys[SDLK_UP] || keys[SDLK_DOWN]) {
+                if (!moveLatch) {
+                    // Down wins when both are held.
+                    if (keys[SDLK_DOWN])
+                        entry = entry == 2 ? 0 : entry + 1;
+                    else
+                        entry = entry == 0 ? 2 : entry - 1;
+                    switchOption(entry);
+                    playOrSay(&moveSound);
+                    moveLatch = true;
+                }
+            } else {
+                moveLatch = false;
+            }
+
+            const Uint32 shownAt = SDL_GetTicks();
+            SDL_Flip(screen);
+            if (quitFlag != quitRunning)
+                break;
+            // Mend: the next pass waits until menuFrameMs have passed since this
+            // flip began. The menu once ran its passes back to back and kept a
+            // processor core busy.
+            waitFrameOut(shownAt, menuFrameMs);
+        }
     }
 
     // Quirk: the menu ends only once the last move sound is heard to its

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "frame.h"
 #include "game.h"
 #include "init.h"
 #include "randgen.h"
@@ -82,22 +83,54 @@ TEST(Input, EscapeAbandonsTheGameAndTheSpeedsStand)
     EXPECT_EQ(Players[1].speed, -11.0) << "the right paddle's speed still set in the Escape frame";
 }
 
-TEST(Input, EventsAreDrainedUnreadAndAQuitRequestDoesNothing)
+struct EventCase {
+    const char* what;
+    std::vector<Uint8> events; // pushed in this order before the input step
+    std::vector<SDLKey> held;
+    int quitFlag;
+    bool closeRequested;
+};
+
+TEST(Input, EventsAreDrainedAndAWindowCloseRequestLeavesTheGame)
 {
+    const EventCase cases[] = {
+        // Only the key state counts: an Escape key event with Escape not held
+        // does nothing.
+        {"an Escape key event", {SDL_KEYDOWN}, {}, 0, false},
+        {"a window-close request", {SDL_QUIT}, {}, -1, true},
+        {"a close request behind a key event", {SDL_KEYDOWN, SDL_QUIT}, {}, -1, true},
+        {"a close request with Escape held", {SDL_QUIT}, {SDLK_ESCAPE}, -1, true},
+        {"no event", {}, {}, 0, false},
+    };
+    for (const EventCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        newCourt();
+        numPlayers = 2;
+        for (Uint8 type : c.events) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.sym = SDLK_ESCAPE;
+            ASSERT_EQ(SDL_PushEvent(&event), 0) << "pushing an event of type " << int(type);
+        }
+        fake::press(c.held);
+        updateInputs();
+        SDL_Event left;
+        EXPECT_EQ(SDL_PollEvent(&left), 0) << "events left in the queue after the input step";
+        EXPECT_EQ(quitFlag, c.quitFlag) << "quitFlag after the input step";
+        EXPECT_EQ(closeRequested, c.closeRequested) << "closeRequested after the input step";
+        // The speeds are set as in any frame.
+        EXPECT_EQ(Players[0].speed, 0.0) << "the left paddle's speed";
+    }
+}
+
+TEST(Input, AWindowCloseRequestMadeEarlierStillLeavesTheGame)
+{
+    // Noted in a frame or a menu before, with the queue empty now.
     newCourt();
-    numPlayers = 2;
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_ESCAPE;
-    ASSERT_EQ(SDL_PushEvent(&quit), 0) << "pushing a quit request";
-    ASSERT_EQ(SDL_PushEvent(&key), 0) << "pushing a key event";
+    numPlayers = 1;
+    closeRequested = true;
     updateInputs();
-    SDL_Event left;
-    EXPECT_EQ(SDL_PollEvent(&left), 0) << "events left in the queue after the input step";
-    // Only the key state counts, and Escape is not held in it.
-    EXPECT_EQ(quitFlag, 0) << "quitFlag after a quit request and an Escape key event";
+    EXPECT_EQ(quitFlag, -1) << "quitFlag with a close request noted before";
 }
 
 TEST(Input, WhileTheBallWaitsTheGeneratorMovesTwoStepsAndTheServeStays)

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "frame.h"
 #include "game.h"
 #include "init.h"
 
@@ -56,6 +57,7 @@ void newCourt()
     ballType = 0;
     initPlayers();
     quitFlag = 0;
+    closeRequested = false;
 }
 
 bool loadPictures()

@@ -17,6 +17,7 @@
 
 #include "child.h"
 #include "doubles.h"
+#include "frame.h"
 #include "fixtures.h"
 #include "init.h"
 #include "menu.h"
@@ -156,6 +157,7 @@ protected:
         numPlayers = 2;
         quitFlag = 0;
         ballType = 0;
+        closeRequested = false;
     }
 
     // Runs showMenu; returns its result and leaves its output in `out`.
@@ -266,22 +268,120 @@ TEST_F(MenuTest, EveryMenuStartsOnTheFirstEntry)
     EXPECT_EQ(passes(), 2u) << "passes of the second menu";
 }
 
-TEST_F(MenuTest, WindowCloseRequestsAreDrained)
+// ---------------------------------------------------------------------------
+// A request to close the window.
+
+struct CloseCase {
+    const char* what;
+    size_t pushedIn; // the pass whose key reading pushes the request: the next pass sees it
+    std::vector<Keys> keys;
+    std::vector<int> plays; // move sounds started, by channel
+};
+
+TEST_F(MenuTest, AWindowCloseRequestDoesWhatTheQuitEntryDoes)
 {
-    int pending = -1;
-    play("a quit request", {{}, {}, {SDLK_RETURN}}, [&](size_t pass) {
-        if (pass == 0) {
-            // Pushed after this pass's drain: the next pass must drop it.
-            SDL_Event quit;
+    const CloseCase cases[] = {
+        {"in the second pass", 0, {{}, {}}, {}},
+        // Return chooses one player in the same pass; the close wins.
+        {"with Return held", 0, {{}, {SDLK_RETURN}}, {}},
+        // The move of the pass before still happened, with its sound.
+        {"after a move", 1, {{}, {SDLK_DOWN}, {}}, {2}},
+        // Escape does nothing, then the close ends the menu.
+        {"after Escape", 1, {{SDLK_ESCAPE}, {SDLK_ESCAPE}, {}}, {}},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeRequested = false;
+        int pending = -1;
+        play(std::string("a close request ") + c.what, c.keys, [&](size_t pass) {
+            if (pass == c.pushedIn) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+            if (pass == c.pushedIn + 1)
+                pending = SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS);
+        });
+        EXPECT_EQ(runMenu(), 0) << "showMenu's result";
+        EXPECT_EQ(numPlayers, 0) << "numPlayers: the quit entry's";
+        EXPECT_EQ(quitFlag, 1) << "quitFlag: an entry chosen";
+        EXPECT_TRUE(closeRequested) << "closeRequested";
+        EXPECT_EQ(passes(), c.keys.size()) << "passes: the request ends the pass after it";
+        EXPECT_EQ(fake::flips, static_cast<int>(c.keys.size())) << "flips: every pass shown";
+        EXPECT_EQ(pending, 0) << "events left in the queue by the pass that saw the request";
+        std::vector<int> channels;
+        for (const fake::Play& p : fake::plays)
+            channels.push_back(p.channel);
+        EXPECT_EQ(channels, c.plays) << "move sounds started, by channel";
+        EXPECT_EQ(splitLines(out), (std::vector<std::string>{kShowingMenu, kExitingMenu}))
+            << "the menu's lines";
+    }
+}
+
+TEST_F(MenuTest, AWindowCloseRequestBeforeTheMenuQuitsItWithoutDrawing)
+{
+    // A sound of the game before still plays: the menu waits for it.
+    ASSERT_EQ(writeWav("long.wav", 250, silence, 2), "") << "the 250 ms sound";
+    Mix_Chunk* longSound = Mix_LoadWAV("long.wav");
+    ASSERT_NE(longSound, nullptr) << "loading the 250 ms sound";
+    // Noted by the game (a frame saw it), or still in the queue (it came
+    // during the end screen's hold, which reads no event).
+    for (bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "the request in the queue" : "the request noted by the game");
+        play("no pass", {});
+        if (queued) {
+            SDL_Event quit{};
             quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
+            ASSERT_EQ(SDL_PushEvent(&quit), 0) << "pushing the close request";
+        } else {
+            closeRequested = true;
         }
-        if (pass == 1)
-            pending = SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS);
-    });
+        ASSERT_NE(Mix_PlayChannel(1, longSound, 0), -1) << "playing the 250 ms sound";
+        fake::recordBlits = true;
+        fake::recordFrees = true;
+        EXPECT_EQ(runMenu(), 0) << "showMenu's result";
+        EXPECT_EQ(numPlayers, 0) << "numPlayers: the quit entry's";
+        EXPECT_EQ(quitFlag, 1) << "quitFlag: an entry chosen";
+        EXPECT_TRUE(closeRequested) << "closeRequested";
+        EXPECT_EQ(passes(), 0u) << "passes";
+        EXPECT_EQ(fake::flips, 0) << "flips";
+        EXPECT_EQ(fake::blits.size(), 0u) << "blits";
+        EXPECT_EQ(SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS), 0)
+            << "events left in the queue";
+        EXPECT_EQ(fake::delays, (std::vector<Uint32>{100, 100, 100}))
+            << "the waits for the 250 ms sound to end";
+        EXPECT_EQ(fake::frees.size(), 3u) << "frees: the sample and the two pictures";
+        EXPECT_EQ(splitLines(out), (std::vector<std::string>{kShowingMenu, kExitingMenu}))
+            << "the menu's lines";
+        closeRequested = false;
+    }
+    Mix_FreeChunk(longSound);
+}
+
+// ---------------------------------------------------------------------------
+// The pace: each pass waits until 16 ms have passed since its flip began.
+
+TEST_F(MenuTest, EachPassWaitsOutItsFrameFromItsFlip)
+{
+    // How long each pass's flip takes; reading the keys takes 3 ms more,
+    // which comes before the flip and is not waited for. The last pass
+    // chooses, and the menu leaves without a wait.
+    const Uint32 flipMs[] = {0, 1, 15, 16, 17, 40, 0};
+    const std::vector<Uint32> waits = {16, 15, 1};
+    std::vector<Uint32> flipStarts;
+    play("paced", {{}, {}, {}, {}, {}, {}, {SDLK_RETURN}}, [&](size_t) { fake::now += 3; });
+    fake::onFlip = [&] {
+        flipStarts.push_back(fake::now);
+        if (flipStarts.size() <= std::size(flipMs))
+            fake::now += flipMs[flipStarts.size() - 1];
+    };
     EXPECT_EQ(runMenu(), 0) << "showMenu's result";
-    EXPECT_EQ(pending, 0) << "events left in the queue by the pass after the quit request";
-    EXPECT_EQ(passes(), 3u) << "passes";
+    EXPECT_EQ(fake::delays, waits) << "each pass's wait: 16 ms less its flip's time";
+    ASSERT_EQ(flipStarts.size(), std::size(flipMs)) << "flips";
+    for (size_t i = 1; i < flipStarts.size(); ++i)
+        EXPECT_GE(flipStarts[i] - flipStarts[i - 1], 16u)
+            << "from flip " << i - 1 << " at " << flipStarts[i - 1] << " ms to flip " << i << " at "
+            << flipStarts[i] << " ms";
 }
 
 // ---------------------------------------------------------------------------
@@ -347,8 +447,9 @@ TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
     // The move in the choosing pass started the 300 ms sample again: the
     // menu waits in 100 ms steps until it is over, and only then frees the
     // sample and its pictures.
-    EXPECT_EQ(fake::delays, (std::vector<Uint32>{100, 100, 100}))
-        << "the menu's waits for the 300 ms move sound to end";
+    // Three passes wait out their frames first.
+    EXPECT_EQ(fake::delays, (std::vector<Uint32>{16, 16, 16, 100, 100, 100}))
+        << "the menu's waits: three passes' frames, then for the 300 ms move sound to end";
     ASSERT_EQ(fake::frees.size(), 3u) << "the sample and the two pictures";
     for (const fake::Free& f : fake::frees)
         EXPECT_EQ(f.playing, 0) << "channels still playing when " << f.what << " was freed";

@@ -116,4 +116,104 @@ TEST(ProgramEnd, TheGeneratorIsSeededFromTheClock)
              });
 }
 
+// Where a window-close request comes: at a keyboard reading (a menu pass or
+// a game frame, seen at the next one), or while the end screen is shown.
+struct CloseCase {
+    const char* what;
+    long atReading;   // 0: at the end screen's flip instead
+    long readingsAll; // keyboard readings of the whole run; 0: not known beforehand
+    bool play;        // Return in the menu's first pass starts a one-player game
+    std::vector<std::string> lines;
+    bool endScreen; // the game was won, and its end screen held
+};
+
+TEST(ProgramEnd, AWindowCloseRequestEndsTheProgramNormally)
+{
+    const std::string shutDown = kShutDown;
+    const CloseCase cases[] = {
+        // The menu's second pass sees it and quits as its quit entry would.
+        {"in the menu", 1, 2, false, {kShowingMenu, kExitingMenu, shutDown, kExiting}, false},
+        // Return chose a one-player game in the menu's first pass; the
+        // game's tenth frame sees the request and leaves the game as Escape
+        // does; the menu after it quits without a pass.
+        {"in a game",
+         10,
+         11,
+         true,
+         {kShowingMenu, kExitingMenu, kShowingMenu, kExitingMenu, shutDown, kExiting},
+         false},
+        // The game plays itself to a win; the request comes as its end
+        // screen shows and is honoured after the hold, by the menu after it.
+        {"on the end screen",
+         0,
+         0,
+         true,
+         {kShowingMenu, kExitingMenu, kShowingMenu, kExitingMenu, shutDown, kExiting},
+         true},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChildResult r = runChild(
+            {.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
+             .cwd = gameFolder("")},
+            [&] {
+                fake::reset();
+                auto push = [] {
+                    SDL_Event quit{};
+                    quit.type = SDL_QUIT;
+                    EXPECT_EQ(SDL_PushEvent(&quit), 0) << "pushing the close request";
+                };
+                // Then no key: a game the computer wins, well within the steps.
+                std::vector<SDLKey> first;
+                if (c.play)
+                    first.push_back(SDLK_RETURN);
+                fake::Script script(std::string("close request ") + c.what,
+                                    {{first, 1}, {{}, 50000}}, 0, [&](long reading) {
+                                        if (reading == c.atReading)
+                                            push();
+                                    });
+                script.start();
+                int readsAtLastFlip = -1;
+                long readsAtEndScreen = -1;
+                size_t delaysAtEndScreen = 0;
+                fake::onFlip = [&] {
+                    // No keyboard reading since the last flip: the end screen.
+                    if (fake::keyReads == readsAtLastFlip && readsAtEndScreen < 0) {
+                        readsAtEndScreen = fake::keyReads;
+                        delaysAtEndScreen = fake::delays.size();
+                        if (c.atReading == 0)
+                            push();
+                    }
+                    readsAtLastFlip = fake::keyReads;
+                };
+                char name[] = "quorvel";
+                char* argv[] = {name, nullptr};
+                EXPECT_EQ(quorvelMain(1, argv), 0) << "the program's exit status";
+                if (c.readingsAll != 0) {
+                    EXPECT_EQ(fake::keyReads, c.readingsAll) << "keyboard readings";
+                }
+                if (c.endScreen) {
+                    ASSERT_GE(readsAtEndScreen, 0) << "no end screen shown";
+                    EXPECT_EQ(fake::keyReads, readsAtEndScreen)
+                        << "keyboard readings: none after the end screen";
+                    // The hold, then the drain's polls only: no menu pass
+                    // waited out a frame.
+                    ASSERT_LT(delaysAtEndScreen, fake::delays.size())
+                        << "waits after the end screen";
+                    EXPECT_EQ(fake::delays[delaysAtEndScreen], 5000u) << "the end screen's hold";
+                    for (size_t i = delaysAtEndScreen + 1; i < fake::delays.size(); ++i)
+                        EXPECT_EQ(fake::delays[i], 100u) << "wait " << i << " after the hold";
+                } else {
+                    EXPECT_LT(readsAtEndScreen, 0) << "an end screen was shown";
+                }
+            });
+        std::vector<std::string> lines = r.lines;
+        ASSERT_FALSE(lines.empty()) << "no output; the child " << r.ending();
+        EXPECT_EQ(lines[0].rfind(kMixerLinePrefix, 0), 0u)
+            << "first line, the mixer's: " << lines[0];
+        lines.erase(lines.begin());
+        EXPECT_EQ(lines, c.lines) << "standard output after the mixer's line";
+    }
+}
+
 } // namespace
