@@ -99,6 +99,7 @@ TEST(Input, EventsAreDrainedAndAWindowCloseRequestLeavesTheGame)
         {"an Escape key event", {SDL_KEYDOWN}, {}, 0, false},
         {"a window-close request", {SDL_QUIT}, {}, -1, true},
         {"a close request behind a key event", {SDL_KEYDOWN, SDL_QUIT}, {}, -1, true},
+        {"a close request before a key event", {SDL_QUIT, SDL_KEYUP}, {}, -1, true},
         {"a close request with Escape held", {SDL_QUIT}, {SDLK_ESCAPE}, -1, true},
         {"no event", {}, {}, 0, false},
     };
