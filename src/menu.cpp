@@ -18,10 +18,11 @@ namespace {
 // What choosing each entry sets numPlayers to: one player, two players, quit.
 constexpr int entryPlayers[3] = {1, 2, 0};
 constexpr int quitEntry = 2;
-// The shortest time from one of the menu's flips to the next: a 60 Hz
-// display's frame, so the menu shows at most one frame per frame of the
-// display.
-constexpr Uint32 menuFrameMs = 16;
+// The shortest time from one of the menu's flips to the next, on the
+// millisecond clock: at least 16 ms of real time (the clock counts whole
+// milliseconds), so the menu shows no more frames than a 60 Hz display
+// does (one every 16.7 ms).
+constexpr Uint32 menuFrameMs = 17;
 
 // Frees the menu's pictures, or whatever of them it has loaded so far: a
 // failed load ends the program right after, but nothing is left behind

@@ -208,6 +208,85 @@ class Xvfb:
 
 
 # ---------------------------------------------------------------------------
+# A window manager's request to close a window, through Xlib (libX11, which
+# every X client here loads): the close button of a window's frame.
+
+_CLIENT_MESSAGE = 33  # X's ClientMessage event type
+_NO_EVENT_MASK = 0
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def _xlib():
+    x = ctypes.CDLL("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XGetWMProtocols.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                  ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                  ctypes.POINTER(ctypes.c_int)]
+    x.XGetAtomName.restype = ctypes.c_void_p
+    x.XGetAtomName.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                             ctypes.POINTER(_XEvent)]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XFree.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x
+
+
+def ask_to_close(display, window):
+    """Sends the window `window` (an id, as xdotool gives it) on the X
+    server `display` what a window manager sends when the close button of
+    its frame is pressed: a WM_PROTOCOLS client message carrying
+    WM_DELETE_WINDOW, to the window itself, with no event mask. As a window
+    manager does, it first makes sure the window asked for that message in
+    its WM_PROTOCOLS (a window that did not would be killed instead)."""
+    x = _xlib()
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError("cannot open the X display %s" % display)
+    try:
+        wid = int(window, 0) if isinstance(window, str) else int(window)
+        protocols_atom = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        delete_atom = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        listed = ctypes.POINTER(ctypes.c_ulong)()
+        count = ctypes.c_int(0)
+        names = []
+        if x.XGetWMProtocols(dpy, wid, ctypes.byref(listed), ctypes.byref(count)):
+            for i in range(count.value):
+                name = x.XGetAtomName(dpy, listed[i])
+                names.append(ctypes.string_at(name).decode())
+                x.XFree(name)
+            x.XFree(listed)
+        if "WM_DELETE_WINDOW" not in names:
+            raise AssertionError("window %s does not take WM_DELETE_WINDOW: its WM_PROTOCOLS "
+                                 "are %r" % (window, names))
+        event = _XEvent()
+        event.xclient.type = _CLIENT_MESSAGE
+        event.xclient.window = wid
+        event.xclient.message_type = protocols_atom
+        event.xclient.format = 32
+        event.xclient.data[0] = delete_atom
+        event.xclient.data[1] = 0  # CurrentTime
+        if x.XSendEvent(dpy, wid, 0, _NO_EVENT_MASK, ctypes.byref(event)) == 0:
+            raise AssertionError("XSendEvent to window %s failed" % window)
+        x.XSync(dpy, 0)
+    finally:
+        x.XCloseDisplay(dpy)
+
+
+# ---------------------------------------------------------------------------
 # Wine, for the Windows program.
 
 
@@ -444,6 +523,11 @@ class Program:
         self.window, x, y = self.wait_for(found, timeout, step=0.1)
         self.origin = (x, y)
         self.xvfb.run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2))
+
+    def ask_to_close(self):
+        """Presses the close button of the window found by wait_window, as
+        its window manager would pass it on (ask_to_close above)."""
+        ask_to_close(self.xvfb.name, self.window)
 
     def key_down(self, name):
         self.xvfb.run("xdotool", "keydown", name)

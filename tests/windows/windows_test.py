@@ -839,6 +839,9 @@ CASES = {
     "scale-fits-screen": (scale_fits_screen, {"size": "1600x1200"}),
     "scale-asked": (scale_asked, {"size": "1600x1200", "env_changes": {"QUORVEL_SCALE": "2"}}),
     "program-file": (program_file, {}),
+    # The close button, as wine's X window gets it from a window manager.
+    "close-in-menu": (e2e_test.close_in_menu, {}),
+    "close-in-game": (e2e_test.close_in_game, {}),
     "no-sound-device": (no_sound_device,
                         {"env_changes": {"SDL_AUDIODRIVER": None,
                                          "WINEDLLOVERRIDES": "winepulse.drv,winealsa.drv=d"}}),
