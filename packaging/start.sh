@@ -10,7 +10,8 @@
 # - from DATA, the folder holding img/ and snd/, which the program reads
 #   relative to its working directory;
 # - in a window scaled by the largest whole number that fits the work area
-#   (or the screen), with sharp pixels, wherever the SDL 1.2 in use can
+#   of the monitor it opens on (or that monitor, or the screen), with sharp
+#   pixels, wherever the SDL 1.2 in use can
 #   scale (sdl12-compat; on Debian 12 the one in its own folder, chosen
 #   here when the program would load classic SDL 1.2.15);
 # - drawn by SDL's software renderer, which in a window of this size costs
@@ -55,23 +56,73 @@ fi
 
 # --- The window's scale ----------------------------------------------------
 
-# The room the window may take, "W H": the current desktop's work area as the
-# window manager gives it, else the screen; nothing without an X display.
+# The monitors, "X Y W H" a line: the heads Xinerama reports (on a desktop
+# with several monitors the X server's RandR gives them so too), else the
+# whole screen; nothing without an X display.
+monitors() {
+    heads=$(xdpyinfo -ext XINERAMA 2>/dev/null | sed -n \
+        's/^ *head #[0-9]*: *\([0-9][0-9]*\)x\([0-9][0-9]*\) @ \(-\{0,1\}[0-9][0-9]*\),\(-\{0,1\}[0-9][0-9]*\).*/\3 \4 \1 \2/p')
+    if [ -n "$heads" ]; then
+        echo "$heads"
+        return 0
+    fi
+    xdpyinfo 2>/dev/null |
+        sed -n 's/^ *dimensions: *\([0-9][0-9]*\)x\([0-9][0-9]*\) pixels.*/0 0 \1 \2/p' | head -n 1
+}
+
+# The pointer, "X Y", where xdotool is installed to tell: window managers
+# open a new window on the monitor that holds it.
+pointer() {
+    command -v xdotool >/dev/null 2>&1 || return 0
+    xdotool getmouselocation 2>/dev/null |
+        sed -n 's/^x:\(-\{0,1\}[0-9][0-9]*\) y:\(-\{0,1\}[0-9][0-9]*\) .*/\1 \2/p'
+}
+
+# The room the window may take, "W H": the work area of the monitor the
+# window will open on, that is the part of the current desktop's work area
+# (as the window manager gives it) on that monitor, or the whole monitor
+# without one. The monitor is the one that holds the pointer; where that
+# cannot be told (no xdotool, or several monitors hold it), the smallest of
+# those that may hold the window, so that it fits whichever it opens on.
 room() {
     [ -n "${DISPLAY:-}" ] || return 0
     desk=$(xprop -root -notype _NET_CURRENT_DESKTOP 2>/dev/null |
         sed -n 's/^_NET_CURRENT_DESKTOP = \([0-9][0-9]*\)$/\1/p')
     area=$(xprop -root -notype _NET_WORKAREA 2>/dev/null |
         sed -n 's/^_NET_WORKAREA = //p' | tr -d ' ' | tr ',' ' ')
-    if [ -n "$area" ]; then
-        # Four numbers (x, y, width, height) for each desktop.
-        echo "$area" | awk -v d="${desk:-0}" '{
-            i = 4 * d + 3; if (i + 1 > NF) i = 3
-            if ($i > 0 && $(i + 1) > 0) print $i, $(i + 1) }'
-        return 0
-    fi
-    xdpyinfo 2>/dev/null |
-        sed -n 's/^ *dimensions: *\([0-9][0-9]*\)x\([0-9][0-9]*\) pixels.*/\1 \2/p' | head -n 1
+    # Four numbers (x, y, width, height) for each desktop: the current one's.
+    area=$(echo "$area" | awk -v d="${desk:-0}" 'NF >= 4 {
+        i = 4 * d + 1; if (i + 3 > NF) i = 1
+        print $i, $(i + 1), $(i + 2), $(i + 3) }')
+    monitors | awk -v area="$area" -v pointer="$(pointer)" \
+        -v gw=$GAME_WIDTH -v gh=$GAME_HEIGHT -v m=$SCREEN_MARGIN '
+        $3 > 0 && $4 > 0 { n++; x[n] = $1; y[n] = $2; w[n] = $3; h[n] = $4 }
+        END {
+            split(area, a, " "); split(pointer, p, " ")
+            held = 0
+            for (i = 1; i <= n; i++) {
+                # The monitor within the work area, where the two meet.
+                if (a[3] > 0 && a[4] > 0) {
+                    l = x[i] > a[1] ? x[i] : a[1]; t = y[i] > a[2] ? y[i] : a[2]
+                    r = x[i] + w[i] < a[1] + a[3] ? x[i] + w[i] : a[1] + a[3]
+                    b = y[i] + h[i] < a[2] + a[4] ? y[i] + h[i] : a[2] + a[4]
+                    if (r > l && b > t) { rw[i] = r - l; rh[i] = b - t }
+                    else { rw[i] = w[i]; rh[i] = h[i] }
+                } else { rw[i] = w[i]; rh[i] = h[i] }
+                holds[i] = p[1] != "" && p[1] >= x[i] && p[1] < x[i] + w[i] &&
+                    p[2] >= y[i] && p[2] < y[i] + h[i]
+                if (holds[i]) held++
+            }
+            best = 0
+            for (i = 1; i <= n; i++) {
+                if (held > 0 && !holds[i]) continue
+                k = int(rw[i] / gw); j = int((rh[i] - m) / gh); if (j < k) k = j
+                if (best == 0 || k < bestk || (k == bestk && rw[i] * rh[i] < bw * bh)) {
+                    best = i; bestk = k; bw = rw[i]; bh = rh[i]
+                }
+            }
+            if (best > 0) print bw, bh
+        }'
 }
 
 # The largest whole N with 320N <= W and 240N <= H - 64, at least 1.

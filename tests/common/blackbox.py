@@ -135,14 +135,22 @@ class Xvfb:
     bits. Without key
     repeat (-r): a key held down is one press and one release however long
     it is held, where a repeat could reach a program too slow to see it
-    for one, on a busy machine."""
+    for one, on a busy machine. With `more_screens` ("WxH" each) the server
+    has a screen for each of those as well, joined under Xinerama as the
+    monitors of one desktop; Xvfb puts every one at the top left corner, so
+    they overlap there."""
 
-    def __init__(self, size="640x480"):
+    def __init__(self, size="640x480", more_screens=()):
         read_end, write_end = os.pipe()
         self.size = tuple(int(v) for v in size.split("x"))
+        screens = ["-screen", "0", size + "x24"]
+        for i, other in enumerate(more_screens, 1):
+            screens += ["-screen", str(i), other + "x24"]
+        if more_screens:
+            screens.append("+xinerama")
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24",
-             "-noreset", "-nolisten", "tcp", "-r"],
+            ["Xvfb", "-displayfd", str(write_end)] + screens +
+            ["-noreset", "-nolisten", "tcp", "-r"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             stdin=subprocess.DEVNULL, start_new_session=True, preexec_fn=_die_with_parent)
         os.close(write_end)

@@ -190,6 +190,50 @@ SCALES = {
 }
 
 
+# Two monitors of one desktop under Xinerama, 1920x1080 and 1024x768, which
+# Xvfb both puts at the top left corner: the smaller lies over the larger's
+# top left part, where the window opens. The whole screen, the first monitor
+# or the first desktop's work area would give 4. Each case: where the
+# pointer is (window managers open a window on the monitor that holds it),
+# whether the launcher finds xdotool to tell, the work area of each desktop
+# (None: no window manager) and the current desktop, the scale expected.
+MONITORS = {
+    # On both monitors: the smaller, 1024x768 (3 x 320, but 768 - 64 < 3 x 240).
+    "scale-monitors-pointer-on-both": ((100, 100), True, None, 0, 2),
+    # On the larger alone: its 1920x1080.
+    "scale-monitors-pointer-on-larger": ((1500, 900), True, None, 0, 4),
+    # No xdotool, so the monitor cannot be told: the smaller.
+    "scale-monitors-no-pointer": ((1500, 900), False, None, 0, 2),
+    # The second desktop's work area, not the first's, on the larger monitor.
+    "scale-monitors-second-desktop": ((1500, 700), True, "0, 0, 1920, 1080, 0, 0, 1920, 783",
+                                      1, 2),
+}
+
+
+def monitors(name):
+    (px, py), pointer, area, desktop, n = MONITORS[name]
+    pics = e2e.Pictures(os.path.join(tree("/usr"), "share", "games", "quorvel", "img"))
+    with blackbox.Xvfb("1920x1080", more_screens=["1024x768"]) as xvfb:
+        heads = xvfb.run("xdpyinfo", "-ext", "XINERAMA")
+        if "head #1: 1024x768" not in heads:
+            raise AssertionError("the X server has no second monitor of 1024x768: %s"
+                                 % heads[-500:])
+        xvfb.run("xdotool", "mousemove", str(px), str(py))
+        if area:
+            xvfb.run("xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA", area)
+            xvfb.run("xprop", "-root", "-f", "_NET_CURRENT_DESKTOP", "32c", "-set",
+                     "_NET_CURRENT_DESKTOP", str(desktop))
+        folder = tempfile.mkdtemp(prefix="quorvel-launch-path-")
+        try:
+            env = None if pointer else {"PATH": path_without(folder, DIALOGS, ["xdotool"])}
+            with Run(name, [os.path.join(tree("/usr"), "games", "quorvel")], xvfb, env) as run:
+                run.q.wait_window(width=320 * n, height=240 * n)
+                run.q.wait_scaled_screen(e2e.menu_screen(pics, 0), n, 30, run.shot("menu.png"))
+                run.quit_from_menu(pics, n)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 def scale(name):
     size, area, env, n = SCALES[name]
     pics = e2e.Pictures(os.path.join(tree("/usr"), "share", "games", "quorvel", "img"))
@@ -314,9 +358,9 @@ FAILURES = {
 }
 
 
-def path_without(folder, dialogs):
+def path_without(folder, dialogs, others=()):
     """A PATH folder with every program of PATH but the dialog programs not
-    in `dialogs`."""
+    in `dialogs` and the programs `others`."""
     bin_dir = os.path.join(folder, "bin")
     os.makedirs(bin_dir)
     for d in os.environ["PATH"].split(":"):
@@ -324,7 +368,8 @@ def path_without(folder, dialogs):
             continue
         for name in os.listdir(d):
             target = os.path.join(bin_dir, name)
-            if (name in DIALOGS and name not in dialogs) or os.path.lexists(target):
+            if ((name in DIALOGS and name not in dialogs) or name in others
+                    or os.path.lexists(target)):
                 continue
             os.symlink(os.path.join(d, name), target)
     return bin_dir
@@ -512,6 +557,7 @@ def display_gone(name):
 CASES = {}
 CASES.update({name: launch for name in STARTS})
 CASES.update({name: scale for name in SCALES})
+CASES.update({name: monitors for name in MONITORS})
 CASES.update({name: sound for name in SOUNDS})
 CASES.update({name: failure for name in FAILURES})
 CASES.update({name: signalled for name in SIGNALS})
