@@ -10,6 +10,10 @@
 #   QUORVEL_LAYER_PLATFORM  the platform's part of the layer (what
 #                           sdl12on2/system.h asks of it), on SDL2's headers
 #   QUORVEL_LAYER_INCLUDES  more folders for SDL 1.2 callers (may be empty)
+# and may set
+#   QUORVEL_LAYER_FONT      the layer's font: sdl12on2/ttf2.cpp (SDL2_ttf, the
+#                           default), or glyphs2.cpp with glyphs.cpp (glyphs
+#                           drawn beforehand, no SDL2_ttf or FreeType linked)
 # Gives QUORVEL_MEDIA_LIBS, as the desktop's pkg-config does, and
 # quorvel_layer_names().
 
@@ -29,7 +33,11 @@ target_include_directories(quorvel_sdl12_headers SYSTEM INTERFACE ${SDL12_HEADER
 
 # The layer, held to the program's warnings: SDL 1.2 (layer12.cpp) on SDL2
 # (bridge2.cpp and the platform's part, which see SDL2's headers only).
-add_library(quorvel_bridge2 STATIC ${QUORVEL_LAYER_DIR}/bridge2.cpp ${QUORVEL_LAYER_PLATFORM})
+if(NOT DEFINED QUORVEL_LAYER_FONT)
+  set(QUORVEL_LAYER_FONT ${QUORVEL_LAYER_DIR}/ttf2.cpp)
+endif()
+add_library(quorvel_bridge2 STATIC ${QUORVEL_LAYER_DIR}/bridge2.cpp ${QUORVEL_LAYER_FONT}
+  ${QUORVEL_LAYER_PLATFORM})
 target_include_directories(quorvel_bridge2 PRIVATE ${QUORVEL_LAYER_DIR})
 target_include_directories(quorvel_bridge2 SYSTEM PRIVATE ${QUORVEL_LAYER_PREFIX}/include/SDL2)
 target_link_libraries(quorvel_bridge2 PUBLIC ${QUORVEL_LAYER_LIBS})

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The SDL2 half of the SDL 1.2 layer (what it covers: sdl12on2/sdl12.h): the
-// work behind sdl12on2/bridge.h, done with SDL2, SDL2_image and SDL2_ttf, the same
-// on every platform. What differs (the clock, the waits, the window's scale)
-// each platform gives (system.h).
+// work behind sdl12on2/bridge.h, done with SDL2 and SDL2_image, and the
+// layer's font (sdl12on2/font2.h), the same on every platform. What differs
+// (the clock, the waits, the window's scale) each platform gives (system.h).
 // SDL2's headers are held to SDL2's own warnings, not to ours (clang and GCC
 // both read GCC's pragmas).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wold-style-cast"
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 #pragma GCC diagnostic pop
 
 #include "bridge.h"
+#include "font2.h"
 #include "system.h"
 
 namespace {
@@ -226,8 +226,7 @@ void* bridgeLoadImage(const char* file)
 
 void* bridgeRenderSolid(void* font, const char* text, uint8_t r, uint8_t g, uint8_t b)
 {
-    SDL_Color fg = {r, g, b, 255};
-    SDL_Surface* s = TTF_RenderText_Solid(static_cast<TTF_Font*>(font), text, fg);
+    SDL_Surface* s = static_cast<SDL_Surface*>(fontRenderSolid(font, text, r, g, b));
     // The background and the text's colour, the rest black as in SDL 1.2.
     blackFrom(s, 2);
     return s;

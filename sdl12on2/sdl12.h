@@ -10,8 +10,10 @@
 // Most SDL 1.2 calls the program makes have the same form in SDL2 and link
 // straight to it (SDL_Init, SDL_Quit, SDL_GetError, SDL_PumpEvents,
 // SDL_ShowCursor, SDL_RWFromFile, every Mix_ call, TTF_Init, TTF_OpenFont,
-// TTF_CloseFont, TTF_Quit). The calls below differ in their types or do not
-// exist in SDL2; this header gives each a name of the layer's own, and
+// TTF_CloseFont, TTF_Quit; where no SDL2_ttf is linked, the page's, the
+// layer's glyph font gives the four: sdl12on2/glyphs2.cpp). The calls below
+// differ in their types or do not exist in SDL2; this header gives each a
+// name of the layer's own, and
 // sdl12on2/layer12.cpp implements it in SDL 1.2's terms over SDL2
 // (sdl12on2/bridge2.cpp):
 //

@@ -37,6 +37,7 @@ const char* const generatedFiles[] = {
     "img/menu-opts.png",
     "img/hyperfont.ttf",
     "img/LICENSE.font",
+    "img/hyperfont-15.glyphs",
     "snd/bounce.wav",
     "snd/menu-opt.wav",
     "icons/hicolor/48x48/apps/quorvel.png",

@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // assetgen OUTDIR: writes every picture and sound of Quorvel below OUTDIR
 // (img/, snd/, icons/), copies the score font from Debian's fonts-pc and
-// writes its licence beside it. The same source always gives the same bytes.
+// writes its licence beside it, and draws the font's glyphs at the score's
+// size for the page. The same source always gives the same bytes.
 #include "art.h"
+#include "glyphs.h"
 #include "synth.h"
 
 #include <cstdio>
@@ -17,6 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const fontSource = "/usr/share/fonts/pc/Px_IBM_VGA8.ttf";
+// The size the game draws the score at (src/init.cpp).
+constexpr int kScorePoints = 15;
 const char* const fontCopyright = "/usr/share/doc/fonts-pc/copyright";
 
 bool readFile(const std::string& path, std::string& out)
@@ -150,6 +154,8 @@ int main(int argc, char** argv)
               png(drawIcon(192), out / "icons/hicolor/192x192/apps/quorvel.png", true) &&
               png(drawIcon(512), out / "icons/hicolor/512x512/apps/quorvel.png", true) &&
               writeWav(makeBounce(), (out / "snd/bounce.wav").string()) &&
-              writeWav(makeMenuMove(), (out / "snd/menu-opt.wav").string()) && writeFont(out);
+              writeWav(makeMenuMove(), (out / "snd/menu-opt.wav").string()) && writeFont(out) &&
+              // The score font drawn beforehand, for the page's layer.
+              writeGlyphs(fontSource, kScorePoints, (out / "img/hyperfont-15.glyphs").string());
     return ok ? 0 : 1;
 }
