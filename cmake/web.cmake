@@ -21,8 +21,8 @@ add_compile_options(-O2)
 # of its own ports and tries to download it.
 set(lib ${QUORVEL_WEB_PREFIX}/lib)
 add_library(quorvel_web_libs INTERFACE)
-target_link_libraries(quorvel_web_libs INTERFACE ${lib}/libSDL2_mixer.a ${lib}/libSDL2_ttf.a
-  ${lib}/libSDL2_image.a ${lib}/libfreetype.a ${lib}/libpng16.a ${lib}/libz.a ${lib}/libSDL2.a)
+target_link_libraries(quorvel_web_libs INTERFACE ${lib}/libSDL2_mixer.a ${lib}/libSDL2_image.a
+  ${lib}/libpng16.a ${lib}/libz.a ${lib}/libSDL2.a)
 add_library(PNG::PNG INTERFACE IMPORTED)
 target_include_directories(PNG::PNG SYSTEM INTERFACE ${QUORVEL_WEB_PREFIX}/include)
 target_link_libraries(PNG::PNG INTERFACE ${lib}/libpng16.a ${lib}/libz.a)
@@ -30,7 +30,9 @@ target_link_libraries(PNG::PNG INTERFACE ${lib}/libpng16.a ${lib}/libz.a)
 # The SDL 1.2 layer (cmake/sdl12on2.cmake), with the browser's part: its
 # clock, waits and frames (browser.cpp), and the keys the page's own
 # controls hold (pagekeys.cpp), which join the keyboard's in the layer's key
-# state.
+# state. The score is drawn from the font's glyphs drawn beforehand (the
+# page has no FreeType to draw them).
+set(QUORVEL_LAYER_FONT ${PROJECT_SOURCE_DIR}/sdl12on2/glyphs2.cpp ${PROJECT_SOURCE_DIR}/sdl12on2/glyphs.cpp)
 set(QUORVEL_LAYER_PREFIX ${QUORVEL_WEB_PREFIX})
 set(QUORVEL_LAYER_LIBS quorvel_web_libs)
 set(QUORVEL_LAYER_HEADER ${PROJECT_SOURCE_DIR}/sdl12on2/sdl12.h)

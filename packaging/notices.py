@@ -86,6 +86,10 @@ def main():
                        read(os.path.join(root, "img", "LICENSE.font")) + "\n\n" +
                        read(os.path.join(root, "LICENSES", "CC-BY-SA-4.0.txt"))))
     for package, name, licence in LIBRARIES:
+        # A build links the libraries it was built with (the page has no
+        # font library: it draws the score from glyphs drawn beforehand).
+        if package not in versions:
+            continue
         licence = licence.replace("this page takes the FreeType Licence", kind["freetype_choice"])
         extra = "<p>%s</p>\n" % html.escape(FREETYPE_CREDIT) if package == "freetype" else ""
         out.append(section(name, "Debian source package %s %s; %s." % (

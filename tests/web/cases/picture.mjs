@@ -114,9 +114,13 @@ export const cases = {
         return {link: link.getAttribute('href'), text};
       });
       check(notice.link, 'the page has no link to its licences');
-      for (const name of ['SDL2', 'SDL2_image', 'SDL2_ttf', 'SDL2_mixer', 'FreeType', 'libpng',
+      for (const name of ['SDL2', 'SDL2_image', 'SDL2_mixer', 'libpng',
                           'zlib', 'The emscripten runtime', 'Px IBM VGA8', 'Quorvel'])
         check(notice.text.includes('<h2>' + name), notice.link + ' has no section on ' + name);
+      // The page draws the score from glyphs drawn beforehand: it links no
+      // font library.
+      for (const name of ['SDL2_ttf', 'FreeType'])
+        check(!notice.text.includes('<h2>' + name), notice.link + ' names ' + name);
     });
   },
 

@@ -122,9 +122,11 @@ export const cases = {
       {without: ['img/menu.png'], lines: [MIXER_LINE, SHOWING, NO_PNG, SHUT_DOWN], status: 1},
       {without: ['snd/menu-opt.wav'],
        lines: [MIXER_LINE, SHOWING, 'Unable to load a necessary sound file.', SHUT_DOWN], status: 1},
-      // SDL2 from 2.30 on (Debian 13) adds the system's reason to the line, as
-      // the SDL2-based desktop build prints it there.
-      {without: ['img/hyperfont.ttf'],
+      // The page's font is its glyphs (img/hyperfont-15.glyphs), which it
+      // misses as the desktop misses img/hyperfont.ttf. SDL2 from 2.30 on
+      // (Debian 13) adds the system's reason to the line, as the SDL2-based
+      // desktop build prints it there.
+      {without: ['img/hyperfont-15.glyphs'],
        lines: [MIXER_LINE, /^Error loading font\. Couldn't open img\/hyperfont\.ttf(: No such file or directory)?$/,
                START_FAILED],
        status: 1},
