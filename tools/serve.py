@@ -5,8 +5,9 @@
 
     tools/serve.py [--port N] FOLDER     (port 0: one the system picks)
 
-A file with a gzip copy beside it (NAME.gz, packaging/web/site.py) is sent as that
-copy to a browser that accepts gzip. Names that carry a hash of their
+A file with a brotli or gzip copy beside it (NAME.br, NAME.gz,
+packaging/web/site.py) is sent as that copy to a browser that accepts it,
+brotli first. Names that carry a hash of their
 content (index.HASH.wasm) may be kept by the browser for a year; every
 other file is revalidated on each load (no-cache, with an ETag), so that a
 new page is seen at once. A busy port or a bad option is one plain line on
@@ -27,6 +28,8 @@ TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=u
          ".json": "application/json", ".webmanifest": "application/manifest+json"}
 HASHED = re.compile(r"\.[0-9a-f]{12}\.[a-z]+$")
 LONG_CACHE = "public, max-age=31536000, immutable"
+# The copies beside a file, by the encoding they are in, the better first.
+COPIES = [("br", ".br"), ("gzip", ".gz")]
 REVALIDATE = "no-cache"
 
 
@@ -49,17 +52,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             path += "index.html"
         file = os.path.realpath(os.path.join(self.folder, path.lstrip("/")))
         if not file.startswith(self.folder + os.sep) or not os.path.isfile(file) \
-                or file.endswith(".gz"):
+                or file.endswith(tuple(ext for _, ext in COPIES)):
             return self.plain(404, "Not found: %s\n" % path, body)
         headers = {"Content-Type": TYPES.get(os.path.splitext(file)[1], "application/octet-stream"),
                    "Vary": "Accept-Encoding",
                    "Cache-Control": LONG_CACHE if HASHED.search(file) else REVALIDATE}
         sent = file
-        accepts = self.headers.get("Accept-Encoding", "")
-        if "gzip" in [a.split(";")[0].strip() for a in accepts.split(",")] \
-                and os.path.isfile(file + ".gz"):
-            sent = file + ".gz"
-            headers["Content-Encoding"] = "gzip"
+        for encoding, ext in COPIES:
+            if self.accepts(encoding) and os.path.isfile(file + ext):
+                sent = file + ext
+                headers["Content-Encoding"] = encoding
+                break
         with open(sent, "rb") as f:
             data = f.read()
         stat = os.stat(sent)
@@ -81,6 +84,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if body:
             self.wfile.write(data)
+
+    def accepts(self, encoding):
+        """Whether the request's Accept-Encoding takes ENCODING (not at q=0)."""
+        for item in self.headers.get("Accept-Encoding", "").split(","):
+            name, _, params = item.partition(";")
+            if name.strip().lower() != encoding:
+                continue
+            weight = params.replace(" ", "")
+            if not weight.startswith("q="):
+                return True
+            try:
+                return float(weight[2:]) > 0
+            except ValueError:
+                return False
+        return False
 
     def plain(self, status, text, body):
         data = text.encode()

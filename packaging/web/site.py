@@ -12,12 +12,14 @@ in web/ (FILE...):
   preload of each, so that they come from the page's first bytes on;
 - the page's other files as they are, the icons (icons/), the licence
   notice, and the service worker's list of the build (build_list.py);
-- beside every file that compresses, a gzip copy (NAME.gz) for servers
-  that send it to the browsers that accept it.
+- beside every file that compresses, a gzip copy (NAME.gz) and a brotli
+  copy (NAME.br) for servers that send them to the browsers that accept
+  them.
 
     packaging/web/site.py LINK SITE ROOT FILE...
 """
 
+import brotli
 import gzip
 import hashlib
 import json
@@ -31,7 +33,7 @@ HASH_CHARS = 12
 # The icons the page (48: the tab's) and its manifest name, by their size.
 ICON_SIZES = (48, 192, 512)
 # Files that are compressed already, or too small to gain.
-NOT_COMPRESSED = (".png", ".gz")
+NOT_COMPRESSED = (".png", ".gz", ".br")
 FILES_TAG = '<script type="application/json" id="files">{}</script>'
 
 
@@ -91,6 +93,7 @@ def main():
             packed = gzip.compress(data, compresslevel=9, mtime=0)
             if len(packed) < len(data):
                 write(os.path.join(folder, name + ".gz"), packed)
+                write(os.path.join(folder, name + ".br"), brotli.compress(data, quality=11))
 
 
 if __name__ == "__main__":

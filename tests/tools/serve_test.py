@@ -8,6 +8,7 @@ as packaging/web/site.py lays a page out, and tools/web's options.
     serve_test.py --list     names every case
 """
 
+import brotli
 import gzip
 import http.client
 import os
@@ -31,15 +32,24 @@ PAGE = b"<!DOCTYPE html><title>Quorvel</title>" + b"<p>a page</p>" * 200
 WASM = b"\0asm\1\0\0\0" + bytes(range(256)) * 40
 
 
+SCRIPT = b"const quorvel = 1;\n" * 100
+
+
 def site():
-    """A page, a program file with a hash in its name, each with its gzip
-    copy, and a picture without one."""
+    """A page and a program file with a hash in its name, each with its
+    brotli and gzip copies, a script with a gzip copy alone, and a picture
+    without one."""
     d = tempfile.mkdtemp(prefix="quorvel-serve-")
-    for name, data in (("index.html", PAGE), (HASHED, WASM)):
+    for name, data, copies in (("index.html", PAGE, ("br", "gz")), (HASHED, WASM, ("br", "gz")),
+                               ("keys.js", SCRIPT, ("gz",))):
         with open(os.path.join(d, name), "wb") as f:
             f.write(data)
-        with open(os.path.join(d, name + ".gz"), "wb") as f:
-            f.write(gzip.compress(data, mtime=0))
+        if "gz" in copies:
+            with open(os.path.join(d, name + ".gz"), "wb") as f:
+                f.write(gzip.compress(data, mtime=0))
+        if "br" in copies:
+            with open(os.path.join(d, name + ".br"), "wb") as f:
+                f.write(brotli.compress(data))
     with open(os.path.join(d, "icon.png"), "wb") as f:
         f.write(b"\x89PNG not really")
     return d
@@ -73,24 +83,40 @@ def expect(ok, what):
 
 
 def case_encoding():
-    """The gzip copy to a client that accepts gzip, the file itself to one
-    that does not; the types; a missing file and a .gz asked for by name
-    are 404."""
+    """The brotli copy to a client that accepts brotli, else the gzip copy
+    to one that accepts gzip, else the file itself; the types; a missing
+    file and a copy asked for by name are 404."""
+    decode = {"br": brotli.decompress, "gzip": gzip.decompress, None: lambda b: b}
+    # What a client accepts, and what it gets of a file with both copies
+    # and of one with a gzip copy alone.
+    rows = [
+        ("br, gzip;q=0.8", "br", "gzip"),
+        ("gzip, deflate, br, zstd", "br", "gzip"),
+        ("gzip", "gzip", "gzip"),
+        ("gzip, br;q=0", "gzip", "gzip"),
+        ("br", "br", None),
+        ("identity", None, None),
+        (None, None, None),
+    ]
+    files = [("/", PAGE, "text/html", 1), ("/" + HASHED, WASM, "application/wasm", 1),
+             ("/keys.js", SCRIPT, "text/javascript", 2)]
     d = site()
     s = Server(d)
     try:
-        for path, data, kind in (("/", PAGE, "text/html"), ("/" + HASHED, WASM, "application/wasm")):
-            status, h, body = s.get(path, {"Accept-Encoding": "br, gzip;q=0.8"})
-            expect(status == 200 and h.get("content-encoding") == "gzip" and
-                   gzip.decompress(body) == data and h.get("content-type", "").startswith(kind),
-                   "%s with gzip accepted: %d %r, %d bytes" % (path, status, h, len(body)))
-            expect("accept-encoding" in h.get("vary", "").lower(), "%s: no Vary: %r" % (path, h))
-            status, h, body = s.get(path)
-            expect(status == 200 and "content-encoding" not in h and body == data,
-                   "%s without gzip: %d %r, %d bytes" % (path, status, h, len(body)))
-        status, h, body = s.get("/icon.png", {"Accept-Encoding": "gzip"})
+        for accepts, *wants in rows:
+            for path, data, kind, column in files:
+                want = wants[column - 1]
+                status, h, body = s.get(path, {"Accept-Encoding": accepts} if accepts else {})
+                got = h.get("content-encoding")
+                expect(status == 200 and got == want and decode.get(got, decode[None])(body) == data
+                       and h.get("content-type", "").startswith(kind),
+                       "%s, accepting %r: %d %r, %d bytes; want the encoding %r" % (
+                           path, accepts, status, h, len(body), want))
+                expect("accept-encoding" in h.get("vary", "").lower(),
+                       "%s: no Vary: %r" % (path, h))
+        status, h, body = s.get("/icon.png", {"Accept-Encoding": "br, gzip"})
         expect(status == 200 and "content-encoding" not in h, "icon.png: %d %r" % (status, h))
-        for path in ("/nothing.js", "/index.html.gz", "/../serve.py"):
+        for path in ("/nothing.js", "/index.html.gz", "/index.html.br", "/../serve.py"):
             status, _, _ = s.get(path)
             expect(status == 404, "%s answered %d, not 404" % (path, status))
     finally:
