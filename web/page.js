@@ -108,6 +108,14 @@ async function load(kind) {
     received[kind] += value.length;
     progressed();
   }
+  // A server may answer with a damaged or stale copy as if it were whole:
+  // the program would then fail on a file inside it, or not start.
+  if (received[kind] < file.size)
+    throw new Error('Could not load ' + file.name + ': it came cut short (' + received[kind] +
+                    ' of its ' + file.size + ' bytes).');
+  if (received[kind] > file.size)
+    throw new Error('Could not load ' + file.name + ': the server sent ' + received[kind] +
+                    ' bytes, not the ' + file.size + ' of this page\'s file.');
   const bytes = new Uint8Array(received[kind]);
   let at = 0;
   for (const part of parts) {

@@ -76,7 +76,10 @@ export function check(ok, what) {
 // A static server for the site on a port the system picks, as tools/web
 // serves it: the gzip copy to a client that accepts it; the desktop
 // build's screenshots are under /desktop/. A case may leave files out
-// (server.without, names).
+// (server.without, names), and spoil a file (server.spoil, name to how):
+// {short: true} sends its first half as if it were all of it, {drop: true}
+// promises the whole and closes the connection halfway, {type} sends it as
+// another type. A spoilt file goes uncompressed.
 export function serve(site) {
   const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                  '.png': 'image/png', '.wav': 'audio/wav', '.css': 'text/css',
@@ -101,15 +104,27 @@ export function serve(site) {
     const headers = {'Content-Type': types[extname(file)] || 'application/octet-stream',
                      'Cache-Control': 'no-cache'};
     let body = readFileSync(file);
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && existsSync(file + '.gz')) {
+    const spoil = server.spoil.get(path.slice(1));
+    if (!spoil && /\bgzip\b/.test(req.headers['accept-encoding'] || '') &&
+        existsSync(file + '.gz')) {
       body = readFileSync(file + '.gz');
       headers['Content-Encoding'] = 'gzip';
     }
+    if (spoil && spoil.type)
+      headers['Content-Type'] = spoil.type;
+    const half = body.subarray(0, body.length >> 1);
+    if (spoil && spoil.short)
+      body = half;
     headers['Content-Length'] = body.length;
     res.writeHead(200, headers);
+    if (spoil && spoil.drop) {
+      res.write(half, () => res.destroy());
+      return;
+    }
     res.end(body);
   });
   server.without = new Set();
+  server.spoil = new Map();
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 

@@ -123,7 +123,11 @@ export const cases = {
   },
 
   // The full-screen button: the page on the whole screen, the picture
-  // scaled by a whole number; leaving it gives the page back as it was.
+  // scaled by a whole number; in a game there, a short press of Escape is
+  // the game's (the page keeps Escape from the browser: the menu comes back
+  // and full screen stays); leaving full screen gives the page back as it
+  // was. On a tablet, where the button stays in full screen, the same
+  // button leaves it.
   async 'fullscreen'(run) {
     const g = await Game.open(run);
     try {
@@ -163,6 +167,15 @@ export const cases = {
         });
         return /Esc/.test(note);
       }).catch((e) => { throw new Failure(e.message + '; the note: "' + note + '"'); });
+      await g.hold('Enter', 'a game in full screen', async () => (await g.count(SHOWING)) === 1 &&
+                   (await g.screen()) === 'game1');
+      await g.hold('Escape', 'the menu again', async () => (await g.count(SHOWING)) === 2);
+      await g.frames(2);
+      const after = await look();
+      check(after.full, 'a short press of Escape in a game left full screen: ' +
+            JSON.stringify(after));
+      // Escape held is the browser's own way out, which headless chromium
+      // does not take from the protocol's keys: the page leaves instead.
       await g.page.evaluate(() => document.exitFullscreen());
       await g.until('the page as it was', async () => {
         const s = await look();
@@ -170,6 +183,35 @@ export const cases = {
       });
     } finally {
       await g.close();
+    }
+
+    const t = await Game.open(run, {device: 'iPad Mini'});
+    try {
+      await t.menuShown();
+      await t.page.touchscreen.tap(2, 2);
+      await t.until('the touch controls', () => t.page.evaluate(
+          () => document.body.classList.contains('touch')));
+      const tapButton = async (label) => {
+        const b = await t.page.evaluate(() => {
+          const r = document.getElementById('fullscreen').getBoundingClientRect();
+          return {x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width,
+                  text: document.getElementById('fullscreen').textContent};
+        });
+        check(b.w > 0 && b.text === label, 'on a tablet the button shows "' + b.text +
+              '" (' + b.w + ' px wide), not "' + label + '"');
+        await t.page.touchscreen.tap(b.x, b.y);
+      };
+      // Full screen, once the page has taken the change in (the button's
+      // label follows).
+      const full = () => t.page.evaluate(() => document.fullscreenElement !== null &&
+        document.getElementById('fullscreen').textContent === 'Leave full screen');
+      await tapButton('Full screen');
+      await t.until('full screen on a tablet', full);
+      await tapButton('Leave full screen');
+      await t.until('full screen left by its button', () => t.page.evaluate(
+          () => document.fullscreenElement === null));
+    } finally {
+      await t.close();
     }
   },
 };

@@ -60,6 +60,22 @@ async function busyShare(g, ms) {
   return out;
 }
 
+// Put in the page before it loads: every value the loading bar shows, in
+// order, from the page's first bytes to the menu.
+function watchProgress() {
+  window.quorvelBar = [];
+  const look = () => {
+    const bar = document.querySelector('#loading progress');
+    const seen = window.quorvelBar;
+    if (bar && !document.getElementById('loading').hidden &&
+        (seen.length === 0 || seen[seen.length - 1] !== bar.value))
+      seen.push(bar.value);
+    if (!window.quorvel || !window.quorvel.flips)
+      setTimeout(look, 10);
+  };
+  look();
+}
+
 export const cases = {
   // Load to the first menu frame, the main thread's busy share in the menu
   // and in a game, a game's frames per second, the sizes.
@@ -106,10 +122,11 @@ export const cases = {
   },
 
   // On puppeteer's "Fast 3G" the page shows its progress within half a
-  // second of its first response, and the menu's first frame comes
-  // (chromium only: network throttling).
+  // second of its first response, the bar rises as the files come, step by
+  // step and never back, and the menu's first frame comes (chromium only:
+  // network throttling).
   async 'slow-network'(run) {
-    await withGame(run, {noLoad: true}, async (g) => {
+    await withGame(run, {noLoad: true, before: watchProgress}, async (g) => {
       await g.page.emulateNetworkConditions(loadPuppeteer().PredefinedNetworkConditions['Fast 3G']);
       await g.page.goto(g.url, {waitUntil: 'domcontentloaded'});
       await g.menuShown();
@@ -130,6 +147,12 @@ export const cases = {
             JSON.stringify(t));
       check(t.first < FAST_3G_LIMIT_MS, 'on Fast 3G the first menu frame came after ' +
             t.first.toFixed(0) + ' ms');
+      const bar = await g.page.evaluate(() => window.quorvelBar);
+      run.report.fast3g.bar = bar;
+      const between = bar.filter((v) => v > 0 && v < 100);
+      check(between.length >= 3 && bar.every((v, i) => i === 0 || v > bar[i - 1]),
+            'on Fast 3G the loading bar showed ' + JSON.stringify(bar) +
+            ' (want it rising through at least 3 values between 0 and 100)');
     });
   },
 };

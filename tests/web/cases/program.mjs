@@ -8,7 +8,7 @@ import {pathToFileURL} from 'node:url';
 import {EXITING, EXITING_MENU, Failure, Game, MIXER_LINE, NO_PNG, PAGE_DEADLINE_MS, SHOWING,
         SHUT_DOWN, START_FAILED, check, siteFiles, startOnePlayerGame,
         withGame} from '../harness.mjs';
-import {ballAt, menuStrip} from '../pixels.mjs';
+import {ballAt, menuStrip, region} from '../pixels.mjs';
 
 // Put in the page before it loads: a browser without WebAssembly.
 function withoutWebAssembly() {
@@ -19,7 +19,8 @@ export const cases = {
   // While the page is hidden, and while another window has the focus, the
   // program's clock stands still: no time passes in the game, so the ball
   // does not move and no point is lost; back, the clock and the game run on
-  // from where they were.
+  // from where they were: the clock does not jump by the time away, the
+  // first frame moves the ball one frame's step and the score is as it was.
   async 'away'(run) {
     await withGame(run, async (g) => {
       await startOnePlayerGame(g);
@@ -38,7 +39,16 @@ export const cases = {
         }, away),
       };
       const AWAY_MS = 3000;
+      // A frame's step of the ball is 14 pixels a 60 ms on each axis; the
+      // picture the test reads first may be a few frames on.
+      const FIRST_STEP_MOST = 60;
+      // Where the ball goes away: in the court's middle, clear of the
+      // scores and of both goal lines by more than a step.
+      const middle = (b) => b && b.x > 100 && b.x < 220 && b.y > 50 && b.y < 200;
+      const scores = (p) => region(p, 96, 0, 128, 24);
       for (const [way, set] of Object.entries(ways)) {
+        await g.until('the ball in the middle of the court', async () =>
+          middle(ballAt(await g.pixels())));
         const a = await clock();
         await set(true);
         await g.frames(2).catch(() => {});
@@ -47,7 +57,8 @@ export const cases = {
           const c = await clock();
           return c.wall - a.wall >= AWAY_MS ? c : null;
         });
-        const still = ballAt(await g.pixels());
+        const stillPixels = await g.pixels();
+        const still = ballAt(stillPixels);
         check(b.shown - a.shown < 150,
               way + ', the clock ran ' + (b.shown - a.shown).toFixed(0) + ' ms of ' +
               (b.wall - a.wall).toFixed(0) + ' ms');
@@ -55,9 +66,19 @@ export const cases = {
               way + ', the ball moved from ' + JSON.stringify(ball) + ' to ' + JSON.stringify(still));
         await set(false);
         const f = await g.flips();
+        await g.until('a frame again', async () => (await g.flips()) > f);
+        const back = await g.pixels();
+        const next = ballAt(back);
+        check(next && Math.abs(next.x - still.x) <= FIRST_STEP_MOST &&
+              Math.abs(next.y - still.y) <= FIRST_STEP_MOST,
+              'back from ' + way + ', the first frame moved the ball from ' +
+              JSON.stringify(still) + ' to ' + JSON.stringify(next));
+        check(scores(back) === scores(stillPixels),
+              'back from ' + way + ', the scores changed in the first frame');
         await g.until('frames again', async () => (await g.flips()) > f + 10);
         const c = await clock();
-        check(c.shown - b.shown > 0.5 * (c.wall - b.wall),
+        check(c.shown - b.shown > 0.5 * (c.wall - b.wall) &&
+              c.shown - b.shown <= c.wall - b.wall + 100,
               'back from ' + way + ', the clock ran ' + (c.shown - b.shown).toFixed(0) + ' ms of ' +
               (c.wall - b.wall).toFixed(0));
         check((await g.count(SHOWING)) === 1, way + ': the game ended');
@@ -158,7 +179,25 @@ export const cases = {
     }
   },
 
-  // What the page says when it cannot start, instead of a black page.
+  // The program's files served as other types than they are (a server that
+  // does not know .wasm or .data): the page reads their bytes whatever the
+  // type, and plays.
+  async 'other-types'(run) {
+    const files = siteFiles(run.site);
+    run.server.spoil = new Map([[files.wasm.name, {type: 'text/plain'}],
+                                [files.data.name, {type: 'text/html'}]]);
+    try {
+      await withGame(run, async (g) => {
+        await startOnePlayerGame(g);
+        check((await g.count(EXITING_MENU)) === 1, 'no game with the files of other types');
+      });
+    } finally {
+      run.server.spoil = new Map();
+    }
+  },
+
+  // What the page says when it cannot start, instead of a black page or a
+  // page that waits for ever: a file missing, cut short or cut off.
   async 'messages'(run) {
     const files = siteFiles(run.site);
     const rows = [
@@ -168,12 +207,22 @@ export const cases = {
       {what: 'a missing file', missing: files.data.name, allowFailing: new RegExp(files.data.name),
        says: ['Could not load ' + files.data.name, '404']},
       {what: 'no WebAssembly', before: [withoutWebAssembly], says: ['no WebAssembly']},
+      // Served shorter than it is, as a server with a stale or damaged copy
+      // may; and cut off halfway, the connection closed.
+      ...['data', 'wasm'].flatMap((kind) => [
+        {what: 'a .' + kind + ' cut short', spoil: [files[kind].name, {short: true}],
+         says: ['Could not load ' + files[kind].name, 'cut short']},
+        {what: 'a .' + kind + ' cut off', spoil: [files[kind].name, {drop: true}],
+         allowFailing: new RegExp(files[kind].name),
+         says: ['Could not load ' + files[kind].name, 'the network failed']},
+      ]),
       // Firefox's WebDriver BiDi cannot turn JavaScript off.
       {what: 'JavaScript off', noScript: true, says: ['JavaScript', 'turned off'],
        engines: ['chromium']},
     ];
     for (const row of rows.filter((r) => !r.engines || r.engines.includes(run.engine))) {
       run.server.without = new Set(row.missing ? [row.missing] : []);
+      run.server.spoil = new Map(row.spoil ? [row.spoil] : []);
       const g = await Game.open(run, {url: row.url, before: row.before, noLoad: true,
                                          allowFailing: row.allowFailing});
       try {
@@ -191,6 +240,7 @@ export const cases = {
           g.clean();
       } finally {
         run.server.without = new Set();
+        run.server.spoil = new Map();
         await g.close();
       }
     }

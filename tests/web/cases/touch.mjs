@@ -6,7 +6,7 @@
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {EXITING_MENU, Game, SCANCODE, check} from '../harness.mjs';
+import {EXITING_MENU, Failure, Game, SCANCODE, check} from '../harness.mjs';
 import {paddleTop} from '../pixels.mjs';
 
 // The emulated devices, and the whole device pixels per game pixel the
@@ -170,17 +170,34 @@ async function playByTouch(run, device) {
     check((await layout(g)).bad.length === 0, where + ', a game for two: ' +
           (await layout(g)).bad);
     const two = await g.court();
-    // Two fingers at once: the left paddle up, the right one down.
+    // Two fingers at once: the left paddle up, the right one down, both
+    // moving on for as long as both are held: once both have moved, each
+    // moves again (or stands at the end of its track, rows 7 and 187), not
+    // just the one the last finger holds.
     const c = await controls(g);
     const at = (n) => [c[n].x + c[n].w / 2, c[n].y + c[n].h / 2];
     const first = await g.page.touchscreen.touchStart(...at('Left paddle up'));
     const second = await g.page.touchscreen.touchStart(...at('Right paddle down'));
+    const TOP = 7, BOTTOM = 187;
     try {
-      await g.until('the left paddle above row ' + two.l + ' and the right below row ' +
-                    two.r + ' with both held', async () => {
+      const rows = async () => {
         const p = await g.pixels();
-        const lt = paddleTop(p, 'left'), rt = paddleTop(p, 'right');
-        return lt >= 0 && lt < two.l && rt > two.r;
+        return {lt: paddleTop(p, 'left'), rt: paddleTop(p, 'right')};
+      };
+      const moved = await g.until('the left paddle above row ' + two.l + ' and the right below row ' +
+                    two.r + ' with both held', async () => {
+        const r = await rows();
+        return r.lt >= 0 && r.lt < two.l && r.rt > two.r ? r : null;
+      });
+      let last = moved;
+      await g.until('both paddles to move on from rows ' + moved.lt + ' and ' + moved.rt +
+                    ' with both fingers still held', async () => {
+        last = await rows();
+        return last.lt >= 0 && (last.lt < moved.lt || last.lt === TOP) &&
+          (last.rt > moved.rt || last.rt === BOTTOM);
+      }).catch((e) => {
+        throw new Failure(where + ': with two fingers held, the paddles stood at rows ' +
+                          last.lt + ' and ' + last.rt + ' (' + e.message + ')');
       });
     } finally {
       await second.end();
