@@ -19,6 +19,7 @@ Taken from the environment (CTest sets them), besides those of e2e_test.py:
                            (tests/windows/mingw/window_probe.exe)
 """
 
+import errno
 import os
 import shutil
 import struct
@@ -816,6 +817,78 @@ def layer_answers():
 
 
 # ---------------------------------------------------------------------------
+# The log folder the program cannot write: a small file system of the test's
+# own mounted on it (%LOCALAPPDATA%\Quorvel), read-only, or full. The game
+# plays as ever, and every line still reaches standard output: nothing is
+# lost but the log. Each case: how the log's file system is spoilt.
+LOG_FS_BYTES = 64 * 1024
+LOG_TROUBLE = {
+    "log-folder-read-only": "read-only",
+    "log-disk-full": "full",
+}
+
+
+def log_folder():
+    return os.path.join(wine().user_folder("LocalAppData"), "Quorvel")
+
+
+def plays_without_its_log(c):
+    """The menu, a game and back, then quit: status 0 and every line."""
+    c.first_menu()
+    e2e_test.start_game(c, "game")
+    c.leave_game()
+    c.menu(0, "menu-again")
+    c.quit_from_menu()
+    c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
+
+
+def log_trouble(name):
+    how = LOG_TROUBLE[name]
+    folder = log_folder()
+    os.makedirs(folder, exist_ok=True)
+    # Nothing of the prefix may hold a file there while it is covered.
+    wine().stop()
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % LOG_FS_BYTES, "quorvel-log", folder],
+                   check=True)
+    try:
+        if how == "full":
+            fd = os.open(os.path.join(folder, "filler"), os.O_WRONLY | os.O_CREAT, 0o644)
+            try:
+                while True:
+                    os.write(fd, b"\0" * 4096)
+            except OSError as e:
+                if e.errno != errno.ENOSPC:
+                    raise
+            finally:
+                os.close(fd)
+            free = os.statvfs(folder)
+            if free.f_bavail != 0:
+                raise AssertionError("the log's file system has %d blocks free after filling it"
+                                     % free.f_bavail)
+        else:
+            subprocess.run(["mount", "-o", "remount,ro", folder], check=True)
+            if not _read_only(folder):
+                raise AssertionError("the log folder %s is still writable" % folder)
+        run(name, plays_without_its_log)
+        log = os.path.join(folder, "quorvel.log")
+        if how == "read-only" and os.path.exists(log):
+            raise AssertionError("a log in the read-only folder: %s" % log)
+    finally:
+        wine().stop()
+        subprocess.run(["umount", folder], check=True)
+
+
+def _read_only(folder):
+    try:
+        with open(os.path.join(folder, "probe"), "wb"):
+            pass
+    except OSError:
+        return True
+    os.remove(os.path.join(folder, "probe"))
+    return False
+
+
+# ---------------------------------------------------------------------------
 # The table.
 
 def _elsewhere():
@@ -850,6 +923,8 @@ CASES = {
     "installer": (installer, None),
     "same-build-twice": (same_build_twice, None),
     "layer-answers": (layer_answers, None),
+    "log-folder-read-only": (lambda: log_trouble("log-folder-read-only"), None),
+    "log-disk-full": (lambda: log_trouble("log-disk-full"), None),
     "player-driver-fails": (player_driver_fails,
                             {"env_changes": {"SDL_AUDIODRIVER": "winmm",
                                              "WINEDLLOVERRIDES": "winepulse.drv,winealsa.drv=d"}}),
