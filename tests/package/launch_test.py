@@ -29,6 +29,7 @@ import os
 import shlex
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 
@@ -453,9 +454,28 @@ SIGNALS = {
 }
 
 
-def dialog_windows(xvfb):
-    """The dialogs titled Quorvel on `xvfb`: every such window but the game's."""
-    return [w for w in xvfb.windows("Quorvel") if w[1] != "quorvel"]
+def dialog_windows(xvfb, session):
+    """The dialogs titled Quorvel on `xvfb` that a process of the launcher's
+    `session` shows: every such window but the game's, less those whose
+    process (_NET_WM_PID) is of another session (a display number is used
+    again once its server is gone, and a dialog of another test may reach
+    this one's)."""
+    found = []
+    for w in xvfb.windows("Quorvel"):
+        if w[1] == "quorvel":
+            continue
+        said = subprocess.run(["xprop", "-id", w[0], "_NET_WM_PID"], env=xvfb.env(),
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+        pid = said.rsplit("=", 1)[-1].strip()
+        if pid.isdigit():
+            try:
+                with open("/proc/%s/stat" % pid) as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[3]) != session:
+                        continue
+            except (OSError, ValueError, IndexError):
+                pass
+        found.append(w)
+    return found
 
 
 def signalled(name):
@@ -480,7 +500,7 @@ def signalled(name):
             q.proc.send_signal(sig)
         if crash:
             def dialog():
-                return dialog_windows(xvfb)
+                return dialog_windows(xvfb, q.pid)
             dialog.__doc__ = "a dialog after the program's crash"
             q.wait_for(dialog, 60, step=0.2)
             q.screenshot(run.shot("dialog.png"))
@@ -488,7 +508,7 @@ def signalled(name):
                 if args and os.path.basename(args[0]) in DIALOGS:
                     os.kill(pid, signal.SIGTERM)
         status = q.wait_end(20)
-        shown = dialog_windows(xvfb)
+        shown = dialog_windows(xvfb, q.pid)
         if not crash and shown:
             raise AssertionError("a dialog after %s: %r" % (sig.name, shown))
         if status != -sig:
