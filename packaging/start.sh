@@ -127,6 +127,7 @@ room() {
 
 # The largest whole N with 320N <= W and 240N <= H - 64, at least 1.
 fitting_scale() {
+    # shellcheck disable=SC2046 # room prints the width and the height, two words
     set -- $(room)
     [ $# -eq 2 ] || { echo 1; return; }
     awk -v w="$1" -v h="$2" -v gw=$GAME_WIDTH -v gh=$GAME_HEIGHT -v m=$SCREEN_MARGIN 'BEGIN {
@@ -194,6 +195,7 @@ cleanup() {
 }
 # A signal to the launcher goes on to the program; the launcher then ends
 # by the same signal, as the program did.
+# shellcheck disable=SC2317 # the traps below run it
 forward() {
     [ -n "$pid" ] && kill -s "$1" "$pid" 2>/dev/null
     [ -n "$pid" ] && wait "$pid" 2>/dev/null

@@ -38,6 +38,7 @@ files=$out/$name-files.nsh
     cd "$stage"
     echo "!macro InstallFiles"
     find . -type d | LC_ALL=C sort | sed 's|^\./\{0,1\}||' | while read -r dir; do
+        # shellcheck disable=SC1003 # tr reads the two backslashes as one
         win=$(printf '%s' "$dir" | tr / '\\')
         echo "    SetOutPath \"\$INSTDIR${win:+\\$win}\""
         find "./$dir" -maxdepth 1 -type f | LC_ALL=C sort | while read -r f; do
@@ -46,7 +47,9 @@ files=$out/$name-files.nsh
     done
     echo "!macroend"
     echo "!macro RemoveFiles"
+    # shellcheck disable=SC1003,SC2016 # $INSTDIR is the installer's, \\ sed's backslash
     find . -type f | LC_ALL=C sort | sed 's|^\./||' | tr / '\\' | sed 's/.*/    Delete "$INSTDIR\\&"/'
+    # shellcheck disable=SC1003,SC2016 # the same
     find . -mindepth 1 -type d | LC_ALL=C sort -r | sed 's|^\./||' | tr / '\\' | sed 's/.*/    RMDir "$INSTDIR\\&"/'
     echo "    SetOutPath \"\$TEMP\""
     echo "!macroend"
