@@ -280,13 +280,18 @@ TEST_F(Drawing, FaceoffLabelWhileTheBallWaits)
         char label; // 'w' wide, 'n' narrow, '-' none
     };
     const Case cases[] = {
-        {0.0, 0, 0, '-'},   {-2.0, 4, 4, '-'}, // in play
-        {2.5, 4, 2, 'w'},   {1.5, 0, 0, 'w'},    {0.5, 3, 3, 'w'},
-        {1.5, 0, 4, 'w'},   {2.5, 5, 3, 'n'},    // the frame in which the left side won its fifth
-                                                 // point
-        {0.5, 0, 5, 'n'},   {0.0001, 0, 0, 'w'}, // isPaused() 1
-        {2.999, 0, 0, 'w'},                      // isPaused() 3
-        {3.0, 0, 0, 'n'},                        // isPaused() 4
+        {0.0, 0, 0, '-'},
+        {-2.0, 4, 4, '-'}, // in play
+        {2.5, 4, 2, 'w'},
+        {1.5, 0, 0, 'w'},
+        {0.5, 3, 3, 'w'},
+        {1.5, 0, 4, 'w'},
+        {2.5, 5, 3, 'n'}, // the frame in which the left side won its fifth
+                          // point
+        {0.5, 0, 5, 'n'},
+        {0.0001, 0, 0, 'w'}, // isPaused() 1
+        {2.999, 0, 0, 'w'},  // isPaused() 3
+        {3.0, 0, 0, 'n'},    // isPaused() 4
     };
     for (const Case& c : cases) {
         TrovBall.pauseTime = c.pauseTime;
