@@ -148,10 +148,15 @@ TEST(DebianSource, BuildDependsNameWhatTheSetupInstalls)
     // machine; a builder needs the same, but for what it has anyway or what
     // only a checkout or a second pass of tools/test uses.
     const std::set<std::string> notForBuilders = {
-        "build-essential", "dpkg-dev", // every builder's own
-        "pkg-config",                  // pkgconf, which provides it
-        "git",                         // the checks of a git checkout
-    };
+        // every builder's own
+        "build-essential", "dpkg-dev",
+        // pkgconf, which provides it
+        "pkg-config",
+        // the checks of a git checkout
+        "git",
+        // the house style's checks (label lint), which a package's build
+        // does not ask for
+        "clang-format-14", "shellcheck"};
     std::string text = readFile((debian / "control").string());
     std::string source = text.substr(0, text.find("\nPackage: "));
     std::string buildDepends = " " + oneLine(paragraphField(source, "Build-Depends")) + ",";
