@@ -126,7 +126,7 @@ struct KeyName {
     int scancode;
     SDLKey key;
 };
-const KeyName kKeys[] = {
+const KeyName keyNames[] = {
     {40, SDLK_RETURN},       {41, SDLK_ESCAPE},    {42, SDLK_BACKSPACE}, {43, SDLK_TAB},
     {44, SDLK_SPACE},        {45, SDLK_MINUS},     {46, SDLK_EQUALS},    {47, SDLK_LEFTBRACKET},
     {48, SDLK_RIGHTBRACKET}, {49, SDLK_BACKSLASH}, {51, SDLK_SEMICOLON}, {52, SDLK_QUOTE},
@@ -154,7 +154,7 @@ SDLKey keyOf(int scancode)
         return static_cast<SDLKey>(SDLK_1 + (scancode - 30));
     if (scancode == 39)
         return SDLK_0;
-    for (const KeyName& k : kKeys)
+    for (const KeyName& k : keyNames)
         if (k.scancode == scancode)
             return k.key;
     return SDLK_UNKNOWN;

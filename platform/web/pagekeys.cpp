@@ -11,8 +11,8 @@
 namespace {
 
 // Scancodes 0 to 255: every key the game reads (Left Alt is 226).
-const int kPageKeyCount = 256;
-uint8_t pageKeys[kPageKeyCount];
+const int pageKeyCount = 256;
+uint8_t pageKeys[pageKeyCount];
 
 } // namespace
 
@@ -31,7 +31,7 @@ EM_JS(void, webAskPage, (uint8_t* keys, int count), {
 
 extern "C" const uint8_t* sysControlKeys(int* count)
 {
-    webAskPage(pageKeys, kPageKeyCount);
-    *count = kPageKeyCount;
+    webAskPage(pageKeys, pageKeyCount);
+    *count = pageKeyCount;
     return pageKeys;
 }

@@ -19,7 +19,7 @@
 // Wine does not always end a reader's wait on a pipe whose last writer has
 // gone, when the process ends through exit() from deep in the program (a
 // game whose pictures failed to load); a reader that has not seen the end
-// within kDrainMs is left to the process's end. It has read everything by
+// within drainMs is left to the process's end. It has read everything by
 // then: the pipe is empty once the writer's last line has been passed on.
 #include <windows.h>
 #include <fcntl.h>
@@ -41,17 +41,17 @@
 namespace {
 
 // A pipe's buffer: far more than the program prints in a frame.
-constexpr unsigned kPipeBytes = 64 * 1024;
+constexpr unsigned pipeBytes = 64 * 1024;
 // The longest the process's end waits for its readers to see the pipes end.
-constexpr auto kDrainMs = std::chrono::milliseconds(1000);
+constexpr auto drainMs = std::chrono::milliseconds(1000);
 
 // The most copies at once that each get a log (quorvel.log, quorvel-2.log,
 // ... quorvel-9.log); a tenth writes none.
-constexpr int kMaxCopies = 9;
+constexpr int maxCopies = 9;
 // The last lines a failure's message box shows.
-constexpr size_t kBoxLines = 8;
+constexpr size_t boxLines = 8;
 // The longest line the box shows whole, in bytes.
-constexpr size_t kBoxLineBytes = 200;
+constexpr size_t boxLineBytes = 200;
 
 std::FILE* logFile = nullptr;
 std::wstring logPath;
@@ -97,7 +97,7 @@ std::FILE* openLog()
         return nullptr;
     std::wstring folder = base + L"\\Quorvel";
     CreateDirectoryW(folder.c_str(), nullptr);
-    for (int copy = 1; copy <= kMaxCopies; ++copy) {
+    for (int copy = 1; copy <= maxCopies; ++copy) {
         std::wstring path = folder + L"\\quorvel";
         if (copy > 1)
             path += L"-" + std::to_wstring(copy);
@@ -124,7 +124,7 @@ std::FILE* openLog()
     return nullptr;
 }
 
-// Keeps the last kBoxLines lines of what passed, under logMutex.
+// Keeps the last boxLines lines of what passed, under logMutex.
 void keepLines(const char* text, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
@@ -132,13 +132,13 @@ void keepLines(const char* text, size_t n)
         if (c == '\r')
             continue;
         if (c != '\n') {
-            if (partLine.size() < kBoxLineBytes)
+            if (partLine.size() < boxLineBytes)
                 partLine += c;
             continue;
         }
         lastLines.push_back(partLine);
         partLine.clear();
-        if (lastLines.size() > kBoxLines)
+        if (lastLines.size() > boxLines)
             lastLines.erase(lastLines.begin());
     }
 }
@@ -213,7 +213,7 @@ void endLines()
             _close(s.fd);
     }
     std::unique_lock<std::mutex> hold(logMutex);
-    drained.wait_for(hold, kDrainMs, [] { return readers == 0; });
+    drained.wait_for(hold, drainMs, [] { return readers == 0; });
     if (logFile != nullptr)
         std::fclose(logFile);
     logFile = nullptr;
@@ -244,7 +244,7 @@ void startLines()
     logFile = openLog();
     for (Stream& s : streams) {
         int ends[2];
-        if (_pipe(ends, kPipeBytes, _O_BINARY | _O_NOINHERIT) != 0)
+        if (_pipe(ends, pipeBytes, _O_BINARY | _O_NOINHERIT) != 0)
             continue;
         s.original = _dup(s.fd);
         if (_dup2(ends[1], s.fd) != 0) {

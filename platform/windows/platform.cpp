@@ -22,14 +22,14 @@ namespace {
 // The longest the window goes without its messages handled while the
 // program waits: Windows calls a window "Not Responding" after 5 s without,
 // and a window uncovered meanwhile is painted again within this.
-constexpr uint32_t kPumpSliceMs = 50;
+constexpr uint32_t pumpSliceMs = 50;
 
 // The largest scale QUORVEL_SCALE may ask for.
-constexpr int kMaxScale = 16;
+constexpr int maxScale = 16;
 
 // The frame Windows draws around a window SDL2 makes (caption, borders), as
 // SDL2 styles a window that cannot be resized.
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // QUORVEL_SCALE's whole number, or 0 when it is unset or no such number.
 int askedScale()
@@ -39,7 +39,7 @@ int askedScale()
         return 0;
     char* end = nullptr;
     long n = std::strtol(text, &end, 10);
-    if (*end != '\0' || n < 1 || n > kMaxScale)
+    if (*end != '\0' || n < 1 || n > maxScale)
         return 0;
     return static_cast<int>(n);
 }
@@ -68,7 +68,7 @@ void sysDelay(uint32_t ms)
         uint32_t gone = SDL_GetTicks() - start;
         if (gone >= ms)
             break;
-        SDL_Delay(std::min(ms - gone, kPumpSliceMs));
+        SDL_Delay(std::min(ms - gone, pumpSliceMs));
     }
 }
 
@@ -110,7 +110,7 @@ int sysScale(int w, int h)
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         return 1;
     RECT frame = {0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
+    AdjustWindowRectEx(&frame, windowStyle, FALSE, 0);
     int roomW = usable.w - (frame.right - frame.left);
     int roomH = usable.h - (frame.bottom - frame.top);
     return std::max(1, std::min(roomW / w, roomH / h));

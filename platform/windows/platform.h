@@ -5,7 +5,7 @@
 #pragma once
 
 // The line when no sound device opens, as the Linux launcher prints it.
-inline constexpr const char* kNoSoundLine = "No sound device: playing without sound.";
+inline constexpr const char* noSoundLine = "No sound device: playing without sound.";
 
 // The program's lines: what it prints on standard output and error goes on
 // to where they lead (a console, a pipe, a file) and also into the log file,
