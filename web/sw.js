@@ -8,6 +8,11 @@
 // of the files, packaging/web/build_list.py). A visit with a network asks for build.json
 // first; a build not yet kept is fetched whole, then kept, and only then
 // used: a visit is served one build's files, all of them, from the cache.
+// The worker takes its copies from the browser's HTTP cache where it can,
+// so a first visit fetches each file once: a file whose name carries its
+// content's hash as it is there, any other once the server says it is
+// still the same. The files build.json lists as "later" (those a first
+// visit does not load) are kept once the page asks for them.
 // When the network or the new build cannot be had whole, the visit gets the
 // newest build kept whole before. Each page remembers the build it started
 // with, so a new build that comes in meanwhile never reaches it; a build no
@@ -50,8 +55,17 @@ function withDeadline(promise, ms) {
     setTimeout(() => fail(new Error('no answer in ' + ms + ' ms')), ms))]);
 }
 
+// A name that carries its content's hash (packaging/web/site.py) never
+// changes its content.
+const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
+
+// A file of the build as the server has it now: a hashed one from the HTTP
+// cache while the server lets it be kept there (a year, SERVING.txt), any
+// other revalidated; build.json always anew. Never "force-cache", which
+// would take a failure the cache kept.
 async function fresh(path) {
-  const r = await fetch(new URL(path, scope), {cache: 'no-store'});
+  const cache = path === BUILD_FILE ? 'no-store' : HASHED.test(path) ? 'default' : 'no-cache';
+  const r = await fetch(new URL(path, scope), {cache});
   if (!r.ok)
     throw new Error(path + ': HTTP ' + r.status);
   return r;
@@ -72,6 +86,7 @@ async function networkBuild() {
       const type = body.type || 'application/octet-stream';
       await c.put(new URL(f, scope).href, new Response(body, {headers: {'Content-Type': type}}));
     }
+    await record('later-' + name, JSON.stringify(list.later || []));
     await record('whole-' + name, '1');
   }
   await record('newest', name);
@@ -100,6 +115,7 @@ async function tidy(starting) {
   for (const key of await caches.keys())
     if (key.startsWith(BUILD_PREFIX) && !live.has(key.slice(BUILD_PREFIX.length))) {
       await record('whole-' + key.slice(BUILD_PREFIX.length), null);
+      await record('later-' + key.slice(BUILD_PREFIX.length), null);
       await caches.delete(key);
     }
 }
@@ -112,14 +128,21 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(tidy());
 });
 
+// A file of build NAME from the cache; one of its "later" files from the
+// network the first time, then kept with the build.
 async function fromBuild(name, path, request) {
-  if (name) {
-    const c = await caches.open(BUILD_PREFIX + name);
-    const hit = await c.match(new URL(path, scope).href);
-    if (hit)
-      return hit;
-  }
-  return fetch(request);
+  if (!name)
+    return fetch(request);
+  const c = await caches.open(BUILD_PREFIX + name);
+  const url = new URL(path, scope).href;
+  const hit = await c.match(url);
+  if (hit)
+    return hit;
+  const later = JSON.parse((await record('later-' + name)) || '[]');
+  const r = await fetch(request);
+  if (r.ok && later.includes(path))
+    await c.put(url, r.clone());
+  return r;
 }
 
 self.addEventListener('fetch', (event) => {

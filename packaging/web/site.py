@@ -34,6 +34,9 @@ HASH_CHARS = 12
 ICON_SIZES = (48, 192, 512)
 # Files that are compressed already, or too small to gain.
 NOT_COMPRESSED = (".png", ".gz", ".br")
+# The files a first visit does not load: the licence notice (a link) and
+# the icon only an installed page shows.
+KEPT_LATER = ["licences.html", "icons/512.png"]
 FILES_TAG = '<script type="application/json" id="files">{}</script>'
 
 
@@ -78,12 +81,14 @@ def main():
                                      "quorvel.png"), os.path.join(site, "icons", "%d.png" % size))
     shutil.copyfile(os.path.join(link, "licences.html"), os.path.join(site, "licences.html"))
 
-    # The service worker keeps every file of the build but itself.
+    # The service worker keeps every file of the build but itself; those a
+    # first visit does not load, once the page asks for them.
     listed = []
     for folder, _, names in os.walk(site):
         listed += [os.path.join(folder, n) for n in names if n != "sw.js"]
-    subprocess.run([sys.executable, os.path.join(root, "packaging", "web", "build_list.py"), site] + sorted(listed),
-                   check=True)
+    later = sum((["--later", os.path.join(site, f)] for f in KEPT_LATER), [])
+    subprocess.run([sys.executable, os.path.join(root, "packaging", "web", "build_list.py"), site] +
+                   later + sorted(listed), check=True)
 
     for folder, _, names in os.walk(site):
         for name in sorted(names):

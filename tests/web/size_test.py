@@ -17,7 +17,8 @@ import sys
 BROTLI_LIMIT = 350_000
 GZIP_LIMIT = 400_000
 # Files of the build a first visit does not load: the licence notice (a
-# link) and the icon only an installed page shows (the manifest's largest).
+# link) and the icon only an installed page shows (the manifest's largest),
+# which the service worker keeps only once the page asks for them.
 NOT_LOADED = {"licences.html", "icons/512.png"}
 
 
@@ -29,12 +30,12 @@ def main(argv):
     site = os.path.abspath(argv[1])
     report = argv[argv.index("--report") + 1] if "--report" in argv else None
     with open(os.path.join(site, "build.json")) as f:
-        listed = json.load(f)["files"]
-    needed = sorted(set(listed) - NOT_LOADED | {"sw.js", "build.json"})
-    missing = [f for f in NOT_LOADED if f not in listed]
-    if missing:
-        raise AssertionError("the build has no %s: the list of what a first visit skips is stale"
-                             % missing)
+        build = json.load(f)
+    listed, later = build["files"], build.get("later", [])
+    needed = sorted(set(listed) | {"sw.js", "build.json"})
+    if set(later) != NOT_LOADED or set(listed) & NOT_LOADED:
+        raise AssertionError("the service worker keeps %s later, not %s: what a first visit "
+                             "skips is stale" % (later, sorted(NOT_LOADED)))
     totals = {"raw": 0, "br": 0, "gzip": 0}
     rows = []
     for f in needed:

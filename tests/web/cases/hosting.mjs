@@ -4,7 +4,7 @@
 // tools/web --out writes (SERVING.txt) alone, the page below a path of a
 // site, written there as tools/web --out writes it.
 import {spawn, spawnSync} from 'node:child_process';
-import {chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync,
+import {chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync,
   writeFileSync} from 'node:fs';
 import {get} from 'node:http';
 import {createServer} from 'node:net';
@@ -20,6 +20,27 @@ const BROTLI_MODULE = '/usr/lib/nginx/modules/ngx_http_brotli_static_module.so';
 const PAGE_PATH = '/games/quorvel';
 const EXAMPLE_ROOT = '/srv/www';
 const POLL_MS = 100;
+// How much more than what the page needs a first visit may transfer: the
+// headers, the revalidations of the worker's copies.
+const TRANSFER_OVER_NEED = 1.1;
+
+// What the page needs, as nginx sends it to a browser that accepts gzip
+// (over http:// neither engine asks for brotli): every file the worker
+// keeps whole, the worker and its list (tests/web/size_test.py sums the
+// same).
+function needed(site) {
+  const list = JSON.parse(readFileSync(join(site, 'build.json'), 'utf8'));
+  return list.files.concat(['sw.js', 'build.json']).reduce((sum, f) => {
+    const file = join(site, f);
+    return sum + statSync(existsSync(file + '.gz') ? file + '.gz' : file).size;
+  }, 0);
+}
+
+// What nginx sent, and the requests, from its log.
+function sent(dir) {
+  const lines = readFileSync(join(dir, 'access.log'), 'utf8').trim().split('\n');
+  return {bytes: lines.reduce((sum, l) => sum + Number(l.split(' ')[1]), 0), lines};
+}
 
 function freePort() {
   return new Promise((ok, fail) => {
@@ -71,7 +92,8 @@ async function startNginx(site) {
     'error_log ' + join(dir, 'error.log') + ';',
     'events {}',
     'http {',
-    '  access_log ' + join(dir, 'access.log') + ';',
+    "  log_format sent '$status $bytes_sent $request_uri';",
+    '  access_log ' + join(dir, 'access.log') + ' sent;',
     ...['client_body', 'proxy', 'fastcgi', 'uwsgi', 'scgi'].map(
         (t) => '  ' + t + '_temp_path ' + join(dir, 'temp', t) + ';'),
     '  server {',
@@ -116,7 +138,8 @@ export const cases = {
   // to the path with it; each kind of file with its type, its brotli or
   // gzip copy as the browser accepts, and its caching; then the page, from
   // the address without the slash, plays with no page error and no failed
-  // request.
+  // request; and the visit, the worker's copy of the build included,
+  // transfers at most a tenth more than the page needs.
   async 'nginx'(run) {
     const n = await startNginx(run.site);
     try {
@@ -147,11 +170,24 @@ export const cases = {
               page + file + ', accepting "' + accepts + '": HTTP ' + r.status + ' ' +
               JSON.stringify(h) + '; want ' + type + ', encoding ' + encoding + ', ' + caching);
       }
+      const before = sent(n.dir).bytes;
       await withGame(run, {url: 'http://127.0.0.1:' + n.port + PAGE_PATH}, async (g) => {
         await startOnePlayerGame(g);
         const at = g.page.url();
         check(at.endsWith(page), 'the page is at ' + at + ', not below ' + page);
+        await g.until('the worker to keep the build whole', () => g.page.evaluate(async () => {
+          const r = await (await caches.open('quorvel-records'))
+            .match(new URL('quorvel-record/newest', location.href).href);
+          return r !== undefined;
+        }), PAGE_DEADLINE_MS);
       });
+      const visit = sent(n.dir);
+      const need = needed(run.site);
+      run.report[run.engine + '-first-visit'] = {sent: visit.bytes - before, needed: need};
+      check(visit.bytes - before <= TRANSFER_OVER_NEED * need,
+            'a first visit transferred ' + (visit.bytes - before) + ' bytes, over ' +
+            TRANSFER_OVER_NEED + ' times the ' + need + ' the page needs: ' +
+            JSON.stringify(visit.lines.slice(-60)));
     } finally {
       await stopNginx(n);
     }
