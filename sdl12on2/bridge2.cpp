@@ -12,17 +12,20 @@
 #include <SDL_image.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
+
 #include "bridge.h"
 #include "font2.h"
 #include "system.h"
 
 namespace {
 SDL_Window* theWindow = nullptr;
-// Where the program draws when the window is scaled: a surface of the
-// program's size in the window surface's format, stretched onto the window
-// by a whole number at each frame (crisp, every game pixel a square of
-// window pixels). Null when the scale is 1 and the program draws on the
-// window's own surface.
+// Where the program draws when the window is scaled or may change its size:
+// a surface of the program's size in the window surface's format,
+// stretched onto the window at each frame by the largest whole number that
+// fits it (crisp, every game pixel a square of window pixels), centred on
+// black. Null when the scale is 1 and the program draws on the window's own
+// surface.
 SDL_Surface* canvas = nullptr;
 
 // SDL 1.2's palette of a new surface: black from `first` on (SDL2 starts
@@ -43,8 +46,15 @@ int show()
     SDL_Surface* win = SDL_GetWindowSurface(theWindow);
     if (win == nullptr)
         return -1;
-    if (canvas != nullptr && SDL_BlitScaled(canvas, nullptr, win, nullptr) != 0)
-        return -1;
+    if (canvas != nullptr) {
+        int scale = std::max(1, std::min(win->w / canvas->w, win->h / canvas->h));
+        SDL_Rect to = {(win->w - canvas->w * scale) / 2, (win->h - canvas->h * scale) / 2,
+                       canvas->w * scale, canvas->h * scale};
+        if ((to.w != win->w || to.h != win->h) && SDL_FillRect(win, nullptr, 0) != 0)
+            return -1;
+        if (SDL_BlitScaled(canvas, nullptr, win, &to) != 0)
+            return -1;
+    }
     return SDL_UpdateWindowSurface(theWindow);
 }
 } // namespace
@@ -61,7 +71,7 @@ void* bridgeVideoMode(int w, int h, int bpp)
     (void)bpp;
     int scale = sysScale(w, h);
     if (theWindow == nullptr) {
-        theWindow = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+        theWindow = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      w * scale, h * scale, 0);
         if (theWindow == nullptr)
             return nullptr;
@@ -72,7 +82,7 @@ void* bridgeVideoMode(int w, int h, int bpp)
     if (canvas != nullptr)
         SDL_FreeSurface(canvas);
     canvas = nullptr;
-    if (win == nullptr || scale == 1)
+    if (win == nullptr || (scale == 1 && sysResizes() == 0))
         return win;
     canvas =
         SDL_CreateRGBSurfaceWithFormat(0, w, h, win->format->BitsPerPixel, win->format->format);

@@ -18,6 +18,9 @@ void sysWaitFrame(); // when the program's loop flips without waiting
 void sysPresented(); // after each frame shown
 void sysTitle(const char* title);
 int sysScale(int w, int h); // the window's whole-number scale for a w x h screen
+// Whether the window may change its size while the program runs (Windows'
+// full screen); the layer then always draws on a canvas of its own.
+int sysResizes();
 // The keys the platform's own controls hold besides the keyboard (on the
 // web the page's touch controls and gamepads, platform/web/pagekeys.cpp), by
 // SDL2 scancode.

@@ -226,4 +226,10 @@ int sysScale(int w, int h)
     return 1;
 }
 
+// The page, not the program, sizes what the player sees.
+int sysResizes()
+{
+    return 0;
+}
+
 } // extern "C"

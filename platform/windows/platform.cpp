@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // What Windows gives the SDL 1.2 layer (the platform's part of
 // the layer, sdl12on2/system.h): SDL2's own clock, waits that keep the window answering the
-// system, every frame and wait flushing the program's lines, and the
-// window's whole-number scale.
+// system, every frame and wait flushing the program's lines, the window's
+// whole-number scale, and full screen on F11 (and Alt+Enter).
 #include <windows.h>
 
 #pragma GCC diagnostic push
@@ -12,6 +12,8 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 #include "system.h"
@@ -30,6 +32,44 @@ constexpr int maxScale = 16;
 // The frame Windows draws around a window SDL2 makes (caption, borders), as
 // SDL2 styles a window that cannot be resized.
 constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+// Set by a full-screen key, for the next frame or wait to act on.
+std::atomic<bool> fullScreenAsked{false};
+
+// F11, or Alt+Enter as Windows players know it, asks for full screen or
+// back. Alt+Enter is no Return for the program: the keyboard's state is let
+// go of at once, before the program reads it, so the menu chooses nothing.
+// Escape keeps its meaning in the program, full screen or not. Called by
+// SDL as each event comes (an event watch), on the program's thread.
+int SDLCALL watchKeys(void*, SDL_Event* e)
+{
+    if (e->type != SDL_KEYDOWN || e->key.repeat != 0)
+        return 0;
+    SDL_Keycode key = e->key.keysym.sym;
+    bool altEnter =
+        (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e->key.keysym.mod & KMOD_ALT) != 0;
+    if (key != SDLK_F11 && !altEnter)
+        return 0;
+    if (altEnter)
+        SDL_ResetKeyboard();
+    fullScreenAsked = true;
+    return 0;
+}
+
+// Full screen or back, when asked: the window fills its monitor, and the
+// layer (which draws on a canvas, sysResizes) shows the picture at the
+// largest whole scale that fits, centred on black.
+void toggleFullScreen()
+{
+    if (!fullScreenAsked.exchange(false))
+        return;
+    SDL_Window* window = SDL_GetKeyboardFocus();
+    if (window == nullptr)
+        return;
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 // QUORVEL_SCALE's whole number, or 0 when it is unset or no such number.
 int askedScale()
@@ -63,6 +103,7 @@ void sysDelay(uint32_t ms)
     uint32_t start = SDL_GetTicks();
     for (bool first = true;; first = false) {
         SDL_PumpEvents();
+        toggleFullScreen();
         if (!first)
             sysRepaint();
         uint32_t gone = SDL_GetTicks() - start;
@@ -80,6 +121,7 @@ void sysWaitFrame() {}
 void sysPresented()
 {
     SDL_PumpEvents();
+    toggleFullScreen();
     flushLines();
 }
 
@@ -88,6 +130,12 @@ const uint8_t* sysControlKeys(int* count)
 {
     *count = 0;
     return nullptr;
+}
+
+// The window goes full screen and back (F11).
+int sysResizes()
+{
+    return 1;
 }
 
 // SDL2 titles the window itself.
@@ -100,20 +148,33 @@ void sysTitle(const char* title)
 // the window, fits the display's usable area (the screen less the taskbar);
 // at least 1. The program is aware of the display's DPI (its manifest), so
 // these are the display's own pixels at any DPI setting. QUORVEL_SCALE, a
-// whole number from 1 to 16, wins.
+// whole number from 1 to 16, wins where it fits; one larger is brought
+// down to the largest that fits, with a line on standard error that says
+// so. Called as the window is made: the full-screen keys are watched from
+// then on.
 int sysScale(int w, int h)
 {
-    int asked = askedScale();
-    if (asked != 0)
-        return asked;
+    SDL_AddEventWatch(watchKeys, nullptr);
+    int fits = 1;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-        return 1;
-    RECT frame = {0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, windowStyle, FALSE, 0);
-    int roomW = usable.w - (frame.right - frame.left);
-    int roomH = usable.h - (frame.bottom - frame.top);
-    return std::max(1, std::min(roomW / w, roomH / h));
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        RECT frame = {0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, windowStyle, FALSE, 0);
+        int roomW = usable.w - (frame.right - frame.left);
+        int roomH = usable.h - (frame.bottom - frame.top);
+        fits = std::max(1, std::min(roomW / w, roomH / h));
+    }
+    int asked = askedScale();
+    if (asked == 0)
+        return fits;
+    if (asked > fits) {
+        std::fprintf(stderr,
+                     "QUORVEL_SCALE=%d does not fit the screen: the window is scaled %d "
+                     "times.\n",
+                     asked, fits);
+        return fits;
+    }
+    return asked;
 }
 
 } // extern "C"

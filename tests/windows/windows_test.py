@@ -676,11 +676,17 @@ def audio_left_right(c):
     c.q.stop()
 
 
-def scaled(c, scale):
+def scaled(c, scale, line=None):
     """The window is the menu enlarged `scale` times, every game pixel a
-    square of scale x scale screen pixels of the desktop's colour."""
+    square of scale x scale screen pixels of the desktop's colour, and
+    centred on the screen; standard error holds `line` alone, or nothing."""
     c.q.wait_window(width=320 * scale, height=240 * scale)
+    w, h = c.xvfb.size
+    expect_equal(c.q.origin, ((w - 320 * scale) // 2, (h - 240 * scale) // 2),
+                 "the window's place on the %dx%d screen" % (w, h))
     c.q.wait_line_count(SHOWING, 1, 20)
+    expect_equal([text for text in c.q.stderr().splitlines() if text],
+                 [line] if line else [], "standard error")
     desktop = blackbox.read_png(os.path.join(e2e_test.SOURCE, "docs", "screenshots", "menu.png"))
     expected = [(x * scale + dx, y * scale + dy, desktop.rgb(x, y), 1)
                 for y in range(0, 240, 3) for x in range(0, 320, 3)
@@ -700,9 +706,68 @@ def scale_fits_screen(c):
     scaled(c, 4)
 
 
-def scale_asked(c):
-    """QUORVEL_SCALE=2 wins over the 4 that would fit."""
-    scaled(c, 2)
+def scale_asked(asked, scale):
+    """QUORVEL_SCALE=`asked` on a 1600x1200 screen, where 4 fits at most: a
+    scale that fits wins; a larger one is brought down to 4, with one line
+    that says so."""
+    line = None
+    if asked != scale:
+        line = ("QUORVEL_SCALE=%d does not fit the screen: the window is scaled %d times."
+                % (asked, scale))
+    return lambda c: scaled(c, scale, line)
+
+
+# Full screen on a 1024x768 screen: the picture 3 times as large, at
+# (32, 24), black around it.
+FULL_SIZE = (1024, 768)
+FULL_SCALE = 3
+
+
+def full_screen_shown(c, label):
+    """A test of whether the screen shows the menu full screen: the desktop's
+    menu at the largest whole scale, centred, on black."""
+    desktop = blackbox.read_png(os.path.join(e2e_test.SOURCE, "docs", "screenshots", "menu.png"))
+    s = FULL_SCALE
+    ox, oy = (FULL_SIZE[0] - 320 * s) // 2, (FULL_SIZE[1] - 240 * s) // 2
+    expected = [(ox + x * s + d, oy + y * s + d, desktop.rgb(x, y))
+                for y in range(0, 240, 7) for x in range(0, 320, 7) for d in (0, s - 1)]
+    expected += [(x, y, (0, 0, 0)) for x, y in ((0, 0), (ox - 1, oy), (ox + 320 * s, oy),
+                                                (ox, oy - 1), (ox, oy + 240 * s),
+                                                (FULL_SIZE[0] - 1, FULL_SIZE[1] - 1))]
+
+    def shown():
+        shot = c.q.screenshot(c.shot(label))
+        # SDL2 rounds the highlight's blended edge one step off SDL 1.2.
+        wrong = [(x, y, want, shot.rgb(x, y)) for x, y, want in expected
+                 if max(abs(g - w) for g, w in zip(shot.rgb(x, y), want)) > 1]
+        shown.__doc__ = "the menu full screen (%s); pixels (x, y, want, got) wrong: %r" % (
+            label, wrong[:3])
+        return not wrong
+    shown.__doc__ = "the menu full screen (%s)" % label
+    return shown
+
+
+def full_screen(c):
+    """F11 makes the window full screen, the picture at the largest whole
+    scale, centred on black; Escape keeps its meaning there (a game goes
+    back to the menu, still full screen); F11 again gives the window back.
+    Alt+Enter goes full screen too, and chooses nothing in the menu."""
+    c.first_menu()
+    c.q.holding("F11", lambda: c.q.wait_window(width=FULL_SIZE[0], height=FULL_SIZE[1]) or True,
+                20)
+    c.q.wait_for(full_screen_shown(c, "full-menu"), 20)
+    c.q.wait_line_count(EXITING_MENU, 1, 20, hold="Return")
+    c.leave_game()
+    c.q.wait_for(full_screen_shown(c, "full-menu-again"), 20)
+    c.q.holding("F11", lambda: c.q.wait_window() or True, 20)
+    c.menu(0, "windowed-again")
+    c.q.holding("alt+Return",
+                lambda: c.q.wait_window(width=FULL_SIZE[0], height=FULL_SIZE[1]) or True, 20)
+    c.q.wait_for(full_screen_shown(c, "full-alt-enter"), 20)
+    expect_equal(c.q.lines().count(EXITING_MENU), 1, "menus left after Alt+Enter")
+    c.q.holding("F11", lambda: c.q.wait_window() or True, 20)
+    c.quit_from_menu()
+    c.finish(0, [MIXER_LINE, SHOWING, EXITING_MENU, SHOWING, EXITING_MENU, SHUT_DOWN, EXITING])
 
 
 def program_file(c):
@@ -910,7 +975,13 @@ CASES = {
                          {"env_changes": {"SDL_AUDIODRIVER": "disk",
                                           "SDL_DISKAUDIOFILE": windows_path(AUDIO_FILE)}}),
     "scale-fits-screen": (scale_fits_screen, {"size": "1600x1200"}),
-    "scale-asked": (scale_asked, {"size": "1600x1200", "env_changes": {"QUORVEL_SCALE": "2"}}),
+    "scale-asked": (scale_asked(2, 2), {"size": "1600x1200", "env_changes": {"QUORVEL_SCALE": "2"}}),
+    "scale-asked-largest": (scale_asked(4, 4), {"size": "1600x1200",
+                                                "env_changes": {"QUORVEL_SCALE": "4"}}),
+    "scale-asked-too-large": (scale_asked(5, 4), {"size": "1600x1200",
+                                                  "env_changes": {"QUORVEL_SCALE": "5"}}),
+    "full-screen": (full_screen, {"size": "%dx%d" % FULL_SIZE,
+                                  "env_changes": {"QUORVEL_SCALE": "1"}}),
     "program-file": (program_file, {}),
     # The close button, as wine's X window gets it from a window manager.
     "close-in-menu": (e2e_test.close_in_menu, {}),
