@@ -6,7 +6,7 @@
 import {ESCAPE_IN_FULL_SCREEN} from './fullscreen.js';
 
 const KEYS = [['Left player', 'Up / Down'], ['Right player', 'Space / Left Alt'],
-              ['Back to the menu', 'Esc'], ['Ball style', 'Tab'], ['Choose', 'Return']];
+              ['Back to the menu', 'Esc'], ['Ball style', 'Tab'], ['Choose', 'Return / Left Ctrl']];
 // How Escape works in full screen, where the browser takes it too
 // (web/fullscreen.js).
 if (ESCAPE_IN_FULL_SCREEN)

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The page's other controls: gamepads (web/gamepad.js), stand-ins for them
-// put in the page, beside the keyboard; and the full-screen button
-// (web/fullscreen.js) with what the key help says of Escape there.
-import {Failure, Game, SCANCODE, SHOWING, check} from '../harness.mjs';
+// put in the page, beside the keyboard; the full-screen button
+// (web/fullscreen.js) with what the key help says of Escape there; the key
+// help's keys (web/help.js) and the size of the footer's targets.
+import {Failure, Game, SCANCODE, SHOWING, check, withGame} from '../harness.mjs';
 import {paddleTop} from '../pixels.mjs';
+
+// The least width and height of a target a player clicks or taps.
+const MIN_TARGET_PX = 24;
 
 // The standard mapping's buttons.
 const PAD = {A: 0, B: 1, X: 2, Y: 3, BACK: 8, START: 9, UP: 12, DOWN: 13};
@@ -120,6 +124,37 @@ export const cases = {
     } finally {
       await g.close();
     }
+  },
+
+  // The key help names Left Ctrl, which chooses in the menu as Return
+  // does; the footer's targets, the "Full screen" button (where the
+  // browser has full screen: chromium) and the Licences link, are at least
+  // 24 x 24 CSS pixels.
+  async 'key-help'(run) {
+    await withGame(run, async (g) => {
+      await g.menuShown();
+      const seen = await g.page.evaluate(() => {
+        const box = (e) => {
+          if (!e || e.offsetParent === null)
+            return null;
+          const r = e.getBoundingClientRect();
+          return [r.width, r.height];
+        };
+        const k = document.getElementById('keys');
+        return {help: k && k.offsetParent !== null ? k.textContent : '',
+                button: box(document.getElementById('fullscreen')),
+                link: box(document.querySelector('#footer a[href="licences.html"]'))};
+      });
+      check(/Choose: Return \/ Left Ctrl/.test(seen.help),
+            'the key help says "' + seen.help + '", not that Return or Left Ctrl chooses');
+      const targets = [['the Licences link', seen.link]];
+      if (g.engine === 'chromium')
+        targets.push(['the "Full screen" button', seen.button]);
+      for (const [what, b] of targets)
+        check(b && b[0] >= MIN_TARGET_PX && b[1] >= MIN_TARGET_PX,
+              what + ' is ' + (b ? b.join(' x ') + ' CSS px' : 'not shown') + ', not at least ' +
+              MIN_TARGET_PX + ' x ' + MIN_TARGET_PX);
+    });
   },
 
   // The full-screen button: the page on the whole screen, the picture
