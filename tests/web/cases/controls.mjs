@@ -129,7 +129,7 @@ export const cases = {
   // The key help names Left Ctrl, which chooses in the menu as Return
   // does; the footer's targets, the "Full screen" button (where the
   // browser has full screen: chromium) and the Licences link, are at least
-  // 24 x 24 CSS pixels.
+  // 24 x 24 CSS pixels; the page describes itself for search engines.
   async 'key-help'(run) {
     await withGame(run, async (g) => {
       await g.menuShown();
@@ -141,10 +141,17 @@ export const cases = {
           return [r.width, r.height];
         };
         const k = document.getElementById('keys');
+        const d = document.querySelector('meta[name="description"]');
         return {help: k && k.offsetParent !== null ? k.textContent : '',
                 button: box(document.getElementById('fullscreen')),
-                link: box(document.querySelector('#footer a[href="licences.html"]'))};
+                link: box(document.querySelector('#footer a[href="licences.html"]')),
+                description: d ? d.content : ''};
       });
+      // What a search engine shows of a page: a line or two.
+      check(/Quorvel/.test(seen.description) && seen.description.length >= 50 &&
+            seen.description.length <= 160,
+            'the page describes itself as "' + seen.description + '" (' +
+            seen.description.length + ' characters; want 50 to 160 naming Quorvel)');
       check(/Choose: Return \/ Left Ctrl/.test(seen.help),
             'the key help says "' + seen.help + '", not that Return or Left Ctrl chooses');
       const targets = [['the Licences link', seen.link]];
