@@ -164,7 +164,7 @@ TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
     // Each digit as the score display draws it: black, the left score from
     // (112, -1), the right one ending at x 208 from row 0.
     ASSERT_EQ(TTF_Init(), 0) << "TTF_Init: " << TTF_GetError();
-    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), kGameFontPoints);
+    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), gameFontPoints);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     SDL_Color black{0, 0, 0, 0};
     for (char d = '0'; d <= '9'; ++d) {
@@ -193,7 +193,7 @@ TEST(Court, ScoreDigitsAreDrawnOnALightBoard)
 TEST(Font, DrawsEveryDigitAtFifteenPoints)
 {
     ASSERT_EQ(TTF_Init(), 0) << "TTF_Init: " << TTF_GetError();
-    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), kGameFontPoints);
+    TTF_Font* font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), gameFontPoints);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     SDL_Color black{0, 0, 0, 0};
     for (char d = '0'; d <= '9'; ++d) {
@@ -408,8 +408,8 @@ TEST(Sounds, LoadIntoTheMixer)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     // The game's own mixer settings.
-    ASSERT_EQ(Mix_OpenAudio(kGameMixer.frequency, kGameMixer.format, kGameMixer.outputs,
-                            kGameMixer.chunkFrames),
+    ASSERT_EQ(Mix_OpenAudio(gameMixer.frequency, gameMixer.format, gameMixer.outputs,
+                            gameMixer.chunkFrames),
               0)
         << Mix_GetError();
     for (const char* f : {"snd/bounce.wav", "snd/menu-opt.wav"}) {

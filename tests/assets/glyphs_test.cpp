@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(TTF_Init(), 0) << "TTF_Init: " << TTF_GetError();
-        font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), kGameFontPoints);
+        font = TTF_OpenFont((root + "/img/hyperfont.ttf").c_str(), gameFontPoints);
         ASSERT_NE(font, nullptr) << TTF_GetError();
         glyphs = committedGlyphs();
     }
@@ -81,7 +81,7 @@ TEST_F(Glyphs, DrawEveryTextAsSdlTtfDrawsIt)
     for (const char* t : {"10", "-2147483648", "Quorvel 5:3!", " x ", "||", "WW"})
         texts.emplace_back(t);
     ASSERT_EQ(static_cast<int>(glyphs.glyphs.size()), 126 - 32 + 1) << "glyphs in the file";
-    ASSERT_EQ(glyphs.points, kGameFontPoints) << "the glyphs' size";
+    ASSERT_EQ(glyphs.points, gameFontPoints) << "the glyphs' size";
     SDL_Color black{0, 0, 0, 0};
     for (const std::string& text : texts) {
         SCOPED_TRACE("\"" + text + "\"");

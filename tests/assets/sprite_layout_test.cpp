@@ -179,10 +179,10 @@ Box wordColumns(const Picture& img, int from, int to, int plain, int y, int h)
 // The game draws the game-over banner from x = -14, so the screen shows its
 // columns from the 14th; the winner banners it draws from x = 0. Of each,
 // 320 columns reach the screen.
-constexpr int kBannerCut = 14;
-constexpr int kScreenWidth = 320;
+constexpr int bannerCut = 14;
+constexpr int screenWidth = 320;
 // A label's rounded frame: its words lie this far inside the region.
-constexpr int kLabelFrameX = 6, kLabelFrameY = 4;
+constexpr int labelFrameX = 6, labelFrameY = 4;
 
 TEST(SpriteSheet, WordsAreCentredInTheColumnsThatReachTheScreen)
 {
@@ -195,14 +195,14 @@ TEST(SpriteSheet, WordsAreCentredInTheColumnsThatReachTheScreen)
         int plain;    // a column with no words on it
     };
     std::vector<Case> cases;
-    for (const auto& [name, r, cut] : {std::tuple{"game-over banner", gameOverBanner, kBannerCut},
+    for (const auto& [name, r, cut] : {std::tuple{"game-over banner", gameOverBanner, bannerCut},
                                        std::tuple{"left winner banner", leftWinnerBanner, 0},
                                        std::tuple{"right winner banner", rightWinnerBanner, 0}})
-        cases.push_back({name, r.y, r.h, r.x + cut, r.x + cut + kScreenWidth, r.x + cut});
+        cases.push_back({name, r.y, r.h, r.x + cut, r.x + cut + screenWidth, r.x + cut});
     for (const auto& [name, r] : {std::pair{"wide faceoff label", wideFaceoffLabel},
                                   std::pair{"narrow faceoff label", narrowFaceoffLabel}})
-        cases.push_back({name, r.y + kLabelFrameY, r.h - 2 * kLabelFrameY, r.x + kLabelFrameX,
-                         r.x + r.w - kLabelFrameX, r.x + kLabelFrameX});
+        cases.push_back({name, r.y + labelFrameY, r.h - 2 * labelFrameY, r.x + labelFrameX,
+                         r.x + r.w - labelFrameX, r.x + labelFrameX});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + ", columns " + std::to_string(c.from) + " to " +
                      std::to_string(c.to - 1));

@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-const char* const kUnset = "\x01unset";
+const char* const unset = "\x01unset";
 
 namespace {
 
@@ -129,7 +129,7 @@ ChildResult run(const ChildSetup& setup, const std::function<int()>& body,
         reporters[0] = new ReportToParent(ReportToParent::INTERCEPT_ONLY_CURRENT_THREAD, report);
         reporters[1] = new ReportToParent(ReportToParent::INTERCEPT_ALL_THREADS, report);
         for (const auto& [name, value] : setup.env) {
-            if (value == kUnset)
+            if (value == unset)
                 unsetenv(name.c_str());
             else
                 setenv(name.c_str(), value.c_str(), 1);

@@ -31,10 +31,10 @@
 #include "files.h" // readFile, makeTempDir, splitLines: the runner's own, and its users'
 
 // The value that unsets a variable in a child's env.
-extern const char* const kUnset;
+extern const char* const unset;
 
 struct ChildSetup {
-    // Variables set in the child before the body runs; kUnset unsets one.
+    // Variables set in the child before the body runs; unset unsets one.
     std::map<std::string, std::string> env = {};
     // The child's working directory; empty keeps this process's.
     std::string cwd = {};

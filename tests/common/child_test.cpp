@@ -141,7 +141,7 @@ TEST(ChildProcess, EndingOutputAndSettings)
     std::string dir = makeTempDir();
     setenv("QUORVEL_CHILD_GONE", "here", 1);
     ChildResult r = runChild(
-        {.env = {{"QUORVEL_CHILD_SET", "set"}, {"QUORVEL_CHILD_GONE", kUnset}}, .cwd = dir}, [] {
+        {.env = {{"QUORVEL_CHILD_SET", "set"}, {"QUORVEL_CHILD_GONE", unset}}, .cwd = dir}, [] {
             const char* set = std::getenv("QUORVEL_CHILD_SET");
             std::printf("set=%s\n", set ? set : "(none)");
             const char* gone = std::getenv("QUORVEL_CHILD_GONE");

@@ -18,7 +18,7 @@ struct Tag {
     char from;
     Uint8 tag;
 };
-const Tag kTags[] = {{'s', 0x80}, {'c', 0x40}, {'m', 0x20}, {'o', 0x10}};
+const Tag tags[] = {{'s', 0x80}, {'c', 0x40}, {'m', 0x20}, {'o', 0x10}};
 
 Rgb codedColour(int x, int y, Uint8 tag)
 {
@@ -89,7 +89,7 @@ Px ink()
 
 Rgb colourOf(const Px& p)
 {
-    for (const Tag& t : kTags)
+    for (const Tag& t : tags)
         if (t.from == p.from)
             return codedColour(p.x, p.y, t.tag);
     return {0, 0, 0};
@@ -100,7 +100,7 @@ Px codedPixel(SDL_Surface* s, int x, int y)
     Rgb c = pixelAt(s, x, y);
     if (c == Rgb{0, 0, 0})
         return ink();
-    for (const Tag& t : kTags)
+    for (const Tag& t : tags)
         if ((c.b & 0xf0) == t.tag)
             return {t.from, c.r | ((c.b & 0x0f) << 8), c.g};
     return {'?', c.r, c.g};
@@ -180,7 +180,7 @@ Sint16 silence(int)
 
 Sint16 tone440(int frame)
 {
-    return static_cast<Sint16>(8000.0 * std::sin(2.0 * M_PI * 440.0 * frame / kWavRate));
+    return static_cast<Sint16>(8000.0 * std::sin(2.0 * M_PI * 440.0 * frame / wavRate));
 }
 
 std::vector<Uint8> wavBytes(int ms, const Waveform& wave, int channels)
@@ -194,8 +194,8 @@ std::vector<Uint8> wavBytes(int ms, const Waveform& wave, int channels)
     put32(b, 16);
     put16(b, 1); // PCM
     put16(b, static_cast<unsigned>(channels));
-    put32(b, kWavRate);
-    put32(b, kWavRate * frameBytes); // bytes a second
+    put32(b, wavRate);
+    put32(b, wavRate * frameBytes); // bytes a second
     put16(b, frameBytes);
     put16(b, 16); // bits a sample
     putText(b, "data");

@@ -56,11 +56,11 @@ using Waveform = std::function<Sint16(int frame)>;
 Sint16 squareWave(int frame); // a soft square wave, +-2048 every 50 frames
 Sint16 silence(int frame);
 Sint16 tone440(int frame); // 440 Hz at an amplitude of 8000
-constexpr int kWavRate = 44100;
+constexpr int wavRate = 44100;
 // The frames of ms milliseconds at 44.1 kHz.
 constexpr int wavFrames(int ms)
 {
-    return kWavRate * ms / 1000;
+    return wavRate * ms / 1000;
 }
 // A WAV file's bytes: ms milliseconds of wave on `channels` channels (the
 // same sample on each).

@@ -27,7 +27,7 @@ struct Format {
 
 // Every depth with SDL 1.2's own masks (all 0), and masks of each order a
 // caller asks for, with and without alpha.
-const Format kFormats[] = {
+const Format formats[] = {
     {"1-bit", 1, 0, 0, 0, 0},
     {"8-bit", 8, 0, 0, 0, 0},
     {"15-bit", 15, 0, 0, 0, 0},
@@ -48,16 +48,16 @@ const Format kFormats[] = {
 
 // Colours for SDL_MapRGB: black, white, each primary, and one whose low bits
 // each format drops differently.
-const SDL_Color kColours[] = {
+const SDL_Color colourCases[] = {
     {0, 0, 0, 0},   {255, 255, 255, 0}, {255, 0, 0, 0},
     {0, 255, 0, 0}, {0, 0, 255, 0},     {18, 52, 86, 0},
 };
 
 // Pixels for SDL_GetRGB and SDL_GetRGBA, each masked to the format's bits.
-const Uint32 kPixels[] = {0x00000000u, 0xffffffffu, 0x12345678u, 0x0000f81fu, 0x00000001u};
+const Uint32 pixelValues[] = {0x00000000u, 0xffffffffu, 0x12345678u, 0x0000f81fu, 0x00000001u};
 
 // Widths whose rows need 0 to 3 bytes of padding at every depth.
-const int kWidths[] = {1, 2, 3, 5, 7, 320};
+const int widths[] = {1, 2, 3, 5, 7, 320};
 
 // `sized`: with the width, height and pitch.
 std::string describe(const SDL_Surface* s, bool sized)
@@ -93,12 +93,12 @@ std::string colours(const SDL_Surface* s)
 {
     std::string out = "map";
     char text[64];
-    for (const SDL_Color& c : kColours) {
+    for (const SDL_Color& c : colourCases) {
         std::snprintf(text, sizeof text, " %08x", SDL_MapRGB(s->format, c.r, c.g, c.b));
         out += text;
     }
     out += " get";
-    for (Uint32 p : kPixels) {
+    for (Uint32 p : pixelValues) {
         Uint32 pixel = masked(p, s->format->BitsPerPixel);
         Uint8 r = 1, g = 1, b = 1, a = 1;
         SDL_GetRGB(pixel, s->format, &r, &g, &b);
@@ -141,8 +141,8 @@ int main(int argc, char** argv)
     }
     line("screen", screen);
 
-    for (const Format& f : kFormats)
-        for (int w : kWidths) {
+    for (const Format& f : formats)
+        for (int w : widths) {
             SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, 3, f.depth, f.r, f.g, f.b, f.a);
             line(std::string(f.name) + " width " + std::to_string(w), s);
             // Only one width a format in the screen's own format: the

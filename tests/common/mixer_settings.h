@@ -16,7 +16,7 @@ struct MixerSettings {
     int mixingChannels; // channels sounds are played on
 };
 
-inline constexpr MixerSettings kGameMixer = {44100, AUDIO_S16LSB, 2, 4096, 4};
+inline constexpr MixerSettings gameMixer = {44100, AUDIO_S16LSB, 2, 4096, 4};
 
 // The score font's size in points (img/hyperfont.ttf).
-inline constexpr int kGameFontPoints = 15;
+inline constexpr int gameFontPoints = 15;

@@ -16,7 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How often the end is looked for where the kernel cannot say (no pidfd).
-constexpr std::chrono::milliseconds kPollStep{10};
+constexpr std::chrono::milliseconds pollStep{10};
 
 // Waits up to `timeout` for the child to end, without reaping it; true if it
 // has. `fd` is its pidfd, or -1.
@@ -42,7 +42,7 @@ bool ends(pid_t pid, int fd, std::chrono::milliseconds timeout)
             return true;
         if (Clock::now() >= deadline)
             return false;
-        std::this_thread::sleep_for(kPollStep);
+        std::this_thread::sleep_for(pollStep);
     }
 }
 

@@ -10,10 +10,10 @@
 #include <sys/types.h>
 
 // Between SIGTERM and SIGKILL when a child is ended at its deadline.
-inline constexpr std::chrono::milliseconds kStopGrace{5000};
+inline constexpr std::chrono::milliseconds stopGrace{5000};
 
 // Waits up to `timeout` for the child `pid` to end, then ends it as above
 // if it still runs, and reaps it: its wait status goes to `wstatus`. True
 // when it ended within the timeout by itself.
 bool reapChild(pid_t pid, std::chrono::milliseconds timeout, int& wstatus,
-               std::chrono::milliseconds grace = kStopGrace);
+               std::chrono::milliseconds grace = stopGrace);

@@ -181,7 +181,7 @@ TEST_F(Drawing, ScoresAreSetInTheScoreFontAt15PointsInBlack)
 {
     // The font initGame opened, against the shipped font opened here at 15
     // points: the same digits, pixel for pixel, in black.
-    TTF_Font* expected = TTF_OpenFont(QUORVEL_ROOT "/img/hyperfont.ttf", kGameFontPoints);
+    TTF_Font* expected = TTF_OpenFont(QUORVEL_ROOT "/img/hyperfont.ttf", gameFontPoints);
     ASSERT_NE(expected, nullptr) << TTF_GetError();
     for (int score = 0; score <= 5; ++score) {
         Players[0].score = score;

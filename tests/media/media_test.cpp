@@ -43,7 +43,7 @@ std::string mixerVersionLine()
 
 std::map<std::string, std::string> devices(const std::string& video, const std::string& audio)
 {
-    return {{"SDL_VIDEODRIVER", video}, {"SDL_AUDIODRIVER", audio}, {"DISPLAY", kUnset}};
+    return {{"SDL_VIDEODRIVER", video}, {"SDL_AUDIODRIVER", audio}, {"DISPLAY", unset}};
 }
 
 // In a child: the media started as every test starts them (startup.h), at
@@ -57,11 +57,11 @@ void startInChild()
 }
 
 // What a start-up child runs in: the source tree, which holds the font.
-const ChildSetup kStartUp = {.env = devices("dummy", "dummy"), .cwd = QUORVEL_SOURCE_DIR};
+const ChildSetup startUp = {.env = devices("dummy", "dummy"), .cwd = QUORVEL_SOURCE_DIR};
 
 TEST(StartUp, SdlRunsAudioAndVideoOnly)
 {
-    runChild(kStartUp, [] {
+    runChild(startUp, [] {
         ASSERT_NO_FATAL_FAILURE(startInChild());
         Uint32 running = SDL_WasInit(SDL_INIT_EVERYTHING);
         EXPECT_TRUE(running & SDL_INIT_AUDIO) << "SDL_WasInit " << running;
@@ -73,7 +73,7 @@ TEST(StartUp, SdlRunsAudioAndVideoOnly)
 
 TEST(StartUp, DisplayIsA320By240SoftwareSurfaceAtTheDisplaysDepthWithThePointerHidden)
 {
-    runChild(kStartUp, [] {
+    runChild(startUp, [] {
         ASSERT_NO_FATAL_FAILURE(startInChild());
         ASSERT_EQ(fake::modes.size(), 1u) << "video modes asked for";
         const fake::Mode& mode = fake::modes[0];
@@ -100,15 +100,15 @@ TEST(StartUp, DisplayIsA320By240SoftwareSurfaceAtTheDisplaysDepthWithThePointerH
 
 TEST(StartUp, MixerPlays44100HzSigned16BitStereoIn4096FrameChunksOnFourChannels)
 {
-    runChild(kStartUp, [] {
+    runChild(startUp, [] {
         ASSERT_NO_FATAL_FAILURE(startInChild());
         int frequency = 0, channels = 0;
         Uint16 format = 0;
         ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0) << "the mixer is not open";
-        EXPECT_EQ(frequency, kGameMixer.frequency) << "mixer frequency";
-        EXPECT_EQ(format, kGameMixer.format) << "mixer sample format";
-        EXPECT_EQ(channels, kGameMixer.outputs) << "mixer output channels";
-        EXPECT_EQ(Mix_AllocateChannels(-1), kGameMixer.mixingChannels) << "mixing channels";
+        EXPECT_EQ(frequency, gameMixer.frequency) << "mixer frequency";
+        EXPECT_EQ(format, gameMixer.format) << "mixer sample format";
+        EXPECT_EQ(channels, gameMixer.outputs) << "mixer output channels";
+        EXPECT_EQ(Mix_AllocateChannels(-1), gameMixer.mixingChannels) << "mixing channels";
 
         // Each pass of the mixer fills one chunk; a post-mix effect is
         // handed all of it: 4096 frames of 2 channels of 2 bytes.
@@ -118,7 +118,7 @@ TEST(StartUp, MixerPlays44100HzSigned16BitStereoIn4096FrameChunksOnFourChannels)
         while (handed == 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Mix_SetPostMix(nullptr, nullptr);
-        EXPECT_EQ(handed, kGameMixer.chunkFrames * 2 * 2)
+        EXPECT_EQ(handed, gameMixer.chunkFrames * 2 * 2)
             << "bytes in one mixed chunk (0: the mixer never ran)";
     });
 }
@@ -131,7 +131,7 @@ struct FontSize {
     int digitsWidth;
     int digitsHeight;
 };
-const FontSize kFontAt[] = {{14, 15, 70, 15}, {15, 16, 80, 16}, {16, 17, 80, 17}};
+const FontSize fontAt[] = {{14, 15, 70, 15}, {15, 16, 80, 16}, {16, 17, 80, 17}};
 
 FontSize measured(TTF_Font* f, int points)
 {
@@ -157,12 +157,12 @@ void expectSize(const FontSize& got, const FontSize& want, const char* what)
 
 TEST(StartUp, ScoreFontIsOpenAt15Points)
 {
-    runChild(kStartUp, [] {
+    runChild(startUp, [] {
         ASSERT_NO_FATAL_FAILURE(startInChild());
         EXPECT_NE(TTF_WasInit(), 0) << "the font library is not running";
-        expectSize(measured(font, kGameFontPoints), kFontAt[1], "the program's font");
+        expectSize(measured(font, gameFontPoints), fontAt[1], "the program's font");
         // The measurements tell the neighbouring sizes apart.
-        for (const FontSize& want : kFontAt) {
+        for (const FontSize& want : fontAt) {
             TTF_Font* f = TTF_OpenFont("img/hyperfont.ttf", want.points);
             ASSERT_NE(f, nullptr) << "opening the font at " << want.points << " pt";
             std::string what = "the font opened here at " + std::to_string(want.points) + " pt";
@@ -174,7 +174,7 @@ TEST(StartUp, ScoreFontIsOpenAt15Points)
 
 TEST(StartUp, QuitGameClosesMixerThenSdlThenFontLibraryAndSaysSoOnce)
 {
-    ChildResult r = runChild(kStartUp, [] {
+    ChildResult r = runChild(startUp, [] {
         ASSERT_NO_FATAL_FAILURE(startInChild());
         fake::calls.clear();
         fake::echoCalls = true;
@@ -309,7 +309,7 @@ TEST(StartUp, InterruptAndTerminateStillEndTheProcess)
 {
     for (int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(strsignal(sig));
-        ChildSetup setup = kStartUp;
+        ChildSetup setup = startUp;
         setup.endsItself = true;
         ChildResult r = runChild(setup, [sig] {
             ASSERT_NO_FATAL_FAILURE(startInChild());

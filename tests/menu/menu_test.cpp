@@ -74,8 +74,8 @@ void play(const std::string& name, const std::vector<Keys>& keys,
 
 namespace {
 
-const int kOptsW = menuStripsW;
-const int kOptsH = menuStripsH;
+const int optsPictureW = menuStripsW;
+const int optsPictureH = menuStripsH;
 
 const std::function<Rgb(int, int)> bgPixel = coded(menuBackground);
 const std::function<Rgb(int, int)> optsPixel = coded(menuStrips);
@@ -95,7 +95,7 @@ struct Area {
 
 // Where the highlight of each entry goes on the screen, and the row of the
 // strip it starts from.
-Area highlightArea(int entry, int optsW = kOptsW, int optsH = kOptsH)
+Area highlightArea(int entry, int optsW = optsPictureW, int optsH = optsPictureH)
 {
     int y = 78 + 33 * entry;
     int h = entry == 2 ? optsH - 66 : 16;
@@ -183,7 +183,7 @@ struct KeyCase {
     int ballType = 0;
 };
 
-const KeyCase kKeyCases[] = {
+const KeyCase keyCases[] = {
     {"return at once chooses one player", {{SDLK_RETURN}}, 1},
     {"left ctrl at once chooses one player", {{SDLK_LCTRL}}, 1},
     {"down held at opening is ignored", {{SDLK_DOWN}, {SDLK_DOWN}, {SDLK_RETURN}}, 1},
@@ -209,7 +209,7 @@ const KeyCase kKeyCases[] = {
 
 TEST_F(MenuTest, KeysChooseTheHighlightedEntry)
 {
-    for (const KeyCase& c : kKeyCases) {
+    for (const KeyCase& c : keyCases) {
         SCOPED_TRACE(c.name);
         play(c.name, c.keys);
         numPlayers = 7;
@@ -519,7 +519,7 @@ TEST_F(SwitchOptionTest, EachEntryTakesItsStripToItsPlace)
         switchOption(entry);
         EXPECT_EQ(screenDiff({entry}), "") << "the screen after switchOption";
         Area strip = highlightArea(entry);
-        expectRect(src, {0, 33 * entry, kOptsW, strip.h}, "src, the strip");
+        expectRect(src, {0, 33 * entry, optsPictureW, strip.h}, "src, the strip");
         expectRect(dest, strip, "dest, the highlight");
     }
 }
@@ -547,7 +547,7 @@ TEST_F(SwitchOptionTest, ErasesWhatDestHolds)
 TEST_F(SwitchOptionTest, AStripCutAtTheRightEdgeIsErasedAsDrawn)
 {
     SDL_FreeSurface(menuOpts);
-    ASSERT_EQ(writePng("img/wide-opts.png", 300, kOptsH, optsPixel), "") << "the wide strips";
+    ASSERT_EQ(writePng("img/wide-opts.png", 300, optsPictureH, optsPixel), "") << "the wide strips";
     menuOpts = IMG_Load("img/wide-opts.png");
     ASSERT_NE(menuOpts, nullptr) << "loading the wide strips";
     switchOption(1);

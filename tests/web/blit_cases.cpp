@@ -14,8 +14,8 @@
 namespace {
 
 // A 40 x 30 source, every pixel different, on a black 320 x 240 screen.
-const int kSourceW = 40;
-const int kSourceH = 30;
+const int sourceW = 40;
+const int sourceH = 30;
 
 struct Case {
     const char* name;
@@ -28,7 +28,7 @@ struct Case {
 // Source rectangles clipped on each side, destinations off each edge of the
 // screen, rectangles that wrap their 16-bit fields, the empty ones, and the
 // game's own: the menu's erase and the game-over banner at x -14.
-const Case kCases[] = {
+const Case cases[] = {
     {"whole", false, {0, 0, 0, 0}, true, {10, 20, 0, 0}},
     {"no rectangles", false, {0, 0, 0, 0}, false, {0, 0, 0, 0}},
     {"part", true, {5, 6, 10, 8}, true, {100, 50, 99, 99}},
@@ -81,20 +81,20 @@ int main(int, char**)
     }
     SDL_Surface* screen = SDL_SetVideoMode(320, 240, 32, SDL_SWSURFACE);
     SDL_Surface* source =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, kSourceW, kSourceH, 32, 0xff0000, 0xff00, 0xff, 0);
+        SDL_CreateRGBSurface(SDL_SWSURFACE, sourceW, sourceH, 32, 0xff0000, 0xff00, 0xff, 0);
     if (screen == nullptr || source == nullptr || screen->format->BitsPerPixel != 32) {
         std::printf("no 32-bit screen or source: %s\n", SDL_GetError());
         return 1;
     }
     SDL_LockSurface(source);
-    for (int y = 0; y < kSourceH; ++y)
-        for (int x = 0; x < kSourceW; ++x) {
+    for (int y = 0; y < sourceH; ++y)
+        for (int x = 0; x < sourceW; ++x) {
             Uint32 px = 0x101010u + static_cast<Uint32>(x * 5) * 0x10000u +
                         static_cast<Uint32>(y * 7) * 0x100u + static_cast<Uint32>(x + y);
             std::memcpy(static_cast<Uint8*>(source->pixels) + y * source->pitch + x * 4, &px, 4);
         }
     SDL_UnlockSurface(source);
-    for (const Case& c : kCases) {
+    for (const Case& c : cases) {
         clear(screen);
         SDL_Rect src = c.src;
         SDL_Rect dst = c.dst;

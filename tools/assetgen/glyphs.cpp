@@ -14,8 +14,8 @@ namespace {
 
 // The characters drawn: printable ASCII, what "%i" and any plain label
 // writes.
-constexpr int kFirstChar = 32;
-constexpr int kLastChar = 126;
+constexpr int firstChar = 32;
+constexpr int lastChar = 126;
 // FreeType's 26.6 fixed point, rounded as SDL_ttf rounds it.
 int floor64(long v)
 {
@@ -63,7 +63,7 @@ bool drawAll(FT_Face face, const std::string& font, int points, std::ostringstre
          << "quorvel-glyphs 1\n"
          << "font points " << points << " ascent " << ascent << " descent " << descent << " height "
          << ascent - descent + 1 << "\n";
-    for (int c = kFirstChar; c <= kLastChar; ++c) {
+    for (int c = firstChar; c <= lastChar; ++c) {
         const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0)

@@ -20,7 +20,7 @@ namespace {
 
 const char* const fontSource = "/usr/share/fonts/pc/Px_IBM_VGA8.ttf";
 // The size the game draws the score at (src/init.cpp).
-constexpr int kScorePoints = 15;
+constexpr int scorePoints = 15;
 const char* const fontCopyright = "/usr/share/doc/fonts-pc/copyright";
 
 bool readFile(const std::string& path, std::string& out)
@@ -156,6 +156,6 @@ int main(int argc, char** argv)
               writeWav(makeBounce(), (out / "snd/bounce.wav").string()) &&
               writeWav(makeMenuMove(), (out / "snd/menu-opt.wav").string()) && writeFont(out) &&
               // The score font drawn beforehand, for the page's layer.
-              writeGlyphs(fontSource, kScorePoints, (out / "img/hyperfont-15.glyphs").string());
+              writeGlyphs(fontSource, scorePoints, (out / "img/hyperfont-15.glyphs").string());
     return ok ? 0 : 1;
 }

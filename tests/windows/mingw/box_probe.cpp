@@ -15,7 +15,7 @@
 namespace {
 
 // How often the probe looks for the box.
-constexpr DWORD kLookMs = 50;
+constexpr DWORD lookMs = 50;
 
 std::string utf8(const std::wstring& text)
 {
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
                         static_cast<unsigned long>(seconds));
             return 1;
         }
-        Sleep(kLookMs);
+        Sleep(lookMs);
     }
     EnumChildWindows(box, printText, 0);
     std::fflush(stdout);
