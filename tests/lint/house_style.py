@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: Zlib
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
 """The house style, held by the suite: every C++ file as .clang-format
-formats it (clang-format 14), every shell script clean under shellcheck,
+formats it (clang-format 14), its constants spelt in lower camel case, every
+shell script clean under shellcheck,
 and every text file as .editorconfig has it (UTF-8, LF line ends, a final
 newline, no trailing white space, indented with spaces where it says so).
 The checker's own case plants one fault of each kind in a tree of its own.
@@ -175,8 +176,34 @@ def editorconfig_problems(root, files):
     return problems
 
 
+# A constant of namespace scope (at the start of its line, as .clang-format
+# leaves it) and its name: lower camel case is the C++'s spelling, not kName
+# nor NAME. The program's lines and the menu's failures keep their k names:
+# scripts read those by name.
+CONSTANT = re.compile(r"^(?:(?:static|inline|extern)\s+)*(?:constexpr|const)\b[^;(){}=]*?"
+                      r"\b([A-Za-z_]\w*)\s*(?:=|\[|\{)")
+OTHER_SPELLING = re.compile(r"^(k[A-Z]\w*|[A-Z][A-Z0-9_]+)$")
+READ_BY_NAME = {"tests/common/program_lines.h", "tests/common/menu_failures.h"}
+
+
+def constant_name_problems(root, files):
+    problems = []
+    sources = [f for f in files if CPP.search(f) and f not in READ_BY_NAME]
+    for rel in sources:
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            for n, line in enumerate(f, 1):
+                m = CONSTANT.match(line)
+                if m and OTHER_SPELLING.match(m.group(1)):
+                    problems.append("%s:%d: the constant %s is not in lower camel case"
+                                    % (rel, n, m.group(1)))
+    if not sources:
+        problems.append("no C++ file found below " + root)
+    return problems
+
+
 CHECKS = {
     "clang-format": clang_format_problems,
+    "constant-names": constant_name_problems,
     "shellcheck": shellcheck_problems,
     "editorconfig": editorconfig_problems,
 }
@@ -198,6 +225,9 @@ PLANTED_FILES = {
     ".editorconfig": open(os.path.join(ROOT, ".editorconfig"), encoding="utf-8").read(),
     "src/clean.cpp": "int clean()\n{\n    return 0;\n}\n",
     "src/crowded.cpp": "int crowded(){return 0;}\n",
+    "src/named.h": "inline constexpr int goodName = 1;\nconstexpr int kBadName = 2;\n"
+                   "const char* const BAD_NAME[] = {};\nvoid f()\n{\n    const int W = 3;\n}\n",
+    "tests/common/program_lines.h": "inline constexpr char kReadByName[] = \"x\";\n",
     "tools/clean": "#!/bin/sh\necho \"$1\"\n",
     "tools/unquoted": "#!/bin/sh\necho $1\n",
     "tools/step.sh": "cd \"$1\"\nls\n",
@@ -214,6 +244,8 @@ PLANTED_FILES = {
 PLANTED_PROBLEMS = {
     "clang-format": ["src/crowded.cpp: not as .clang-format formats it "
                      "(clang-format -i src/crowded.cpp)"],
+    "constant-names": ["src/named.h:2: the constant kBadName is not in lower camel case",
+                       "src/named.h:3: the constant BAD_NAME is not in lower camel case"],
     "shellcheck": [r"^tools/step\.sh:1:1: error: .*\[SC2148\]$",
                    r"^tools/step\.sh:1:1: warning: Use 'cd \.\.\. \|\| exit'.*\[SC2164\]$",
                    r"^tools/unquoted:2:6: note: Double quote .*\[SC2086\]$"],
