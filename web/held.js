@@ -2,13 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The keys the page's own controls hold (web/touch.js, web/gamepad.js) and
 // the screen the program is on. The program reads the keys it knows through
-// the web layer (platform/web/pagekeys.cpp asks for them), as SDL2
+// the web layer (platform/web/pagekeys.cpp asks heldKeys), as SDL2
 // scancodes, the keyboard's own: a control is a key, nothing more.
 //
-// The screen comes from what the program does: its printed lines ("Showing
-// menu now", "Exiting menu.") and, after the menu, its own numPlayers
-// (platform/web/screen.cpp). It is written on <body data-screen>: "start", "menu",
-// "game1", "game2", "leaving" (the quit entry) or "ended".
+// The screen is the program's to say (platform/web/screen.cpp, through the
+// page's loader: showScreen), and the end is the page's. It is written on
+// <body data-screen>: "start", "menu", "game1", "game2", "leaving" (the quit
+// entry) or "ended".
 import {hooks} from './hooks.js';
 
 // SDL2 scancodes (USB HID usages) of the keys the game plays with.
@@ -18,7 +18,8 @@ const sources = [];  // functions that each give the scancodes they hold now
 const watchers = []; // functions told of each new screen
 let current = 'start';
 
-function setScreen(name) {
+// The program is on another screen now.
+export function showScreen(name) {
   if (name === current)
     return;
   current = name;
@@ -28,33 +29,14 @@ function setScreen(name) {
 }
 document.body.dataset.screen = current;
 
-window.addEventListener('quorvel:line', (e) => {
-  if (e.detail === 'Showing menu now') {
-    setScreen('menu');
-  } else if (e.detail === 'Exiting menu.') {
-    // The line is printed inside the program; its state is read once it
-    // has given the browser control again, unless it has ended by then.
-    setTimeout(() => {
-      if (current === 'ended')
-        return;
-      const m = globalThis.Module;
-      const players = m && typeof m._webPlayers === 'function' ? m._webPlayers() : 0;
-      setScreen(players === 1 ? 'game1' : players === 2 ? 'game2' : 'leaving');
-    });
-  }
-});
-window.addEventListener('quorvel:exit', () => setScreen('ended'));
-
 // Every key the page's controls hold now.
-function held() {
+export function heldKeys() {
   const keys = [];
   for (const s of sources)
     keys.push(...s());
   return keys;
 }
-// What the program asks (platform/web/pagekeys.cpp).
-globalThis.quorvelHeld = held;
-hooks.held = held;
+hooks.held = heldKeys;
 
 // Adds a source of held keys: a function that returns their scancodes.
 export function addSource(source) {

@@ -19,8 +19,9 @@
 //   pageStartMs    when the page's first bytes ran (index.html)
 //   progressShownMs when the loading progress showed (index.html)
 
-// The program's own object, which the page makes (page.js) and its
-// platform layer writes its counts into (platform/web/browser.cpp).
+// The program's own object, which the page makes (page.js) and its web
+// layer keeps its clock (quorvelShownMs) and counts in (quorvelFlips,
+// quorvelFirstFlipMs, quorvelBusyMs: platform/web/browser.cpp).
 const program = () => globalThis.Module || {};
 const mark = (name) => {
   const m = performance.getEntriesByName(name, 'mark')[0];
@@ -34,7 +35,7 @@ export const hooks = {
   exit: undefined,
   picture: null,
   held: () => [],
-  shownMs: () => globalThis.quorvelShownMs(),
+  shownMs: () => program().quorvelShownMs(),
   get flips() { return program().quorvelFlips || 0; },
   get firstFlipMs() { return program().quorvelFirstFlipMs; },
   get busyMs() { return program().quorvelBusyMs || 0; },

@@ -5,6 +5,7 @@
 // sound notice until sound may start, and the end page once the program
 // has ended.
 import {keysToPage} from './keys.js';
+import {heldKeys, showScreen} from './held.js';
 import {hooks} from './hooks.js';
 
 // The build's files (packaging/web/site.py writes them into the page): each
@@ -72,7 +73,7 @@ function ended(status) {
     say(['The game stopped with an error (status ' + status + ').'], [...programLines(), again]);
   document.title = 'Quorvel';
   hooks.exit = status;
-  window.dispatchEvent(new CustomEvent('quorvel:exit', {detail: status}));
+  showScreen('ended');
 }
 
 // Browsers let sound start only after the player has pressed a key or
@@ -137,16 +138,17 @@ function progressed() {
 }
 
 // The program's settings: its canvas, its output, what the page does as it
-// starts and ends. The loader adds the files as they come (start). The
-// program's script finds them as the global Module, its own name.
+// starts and ends, and the page's side of the web layer (platform/web):
+// the keys its controls hold (heldKeys) and the screen the program tells it
+// of (onScreen). The loader adds the files as they come (start). The
+// program's script finds them as the global Module, its own name; the
+// layer keeps its clock and counts there too (web/hooks.js lists them).
 const Module = {
   canvas: canvas,
-  // Each line also tells the page's controls which screen is on (web/held.js).
   print: (text) => {
     hooks.printed.push(text);
     output.push(text);
     console.log(text);
-    window.dispatchEvent(new CustomEvent('quorvel:line', {detail: text}));
   },
   printErr: (text) => { output.push(text); console.warn(text); },
   // Files to leave out of the program's data, for tests of a missing asset.
@@ -160,6 +162,8 @@ const Module = {
     notice.hidden = gestured;
   },
   onExit: ended,
+  onScreen: showScreen,
+  heldKeys: heldKeys,
   onAbort: (what) => fail(['The game stopped: ' + what + '.'], [...programLines(), playAgain()]),
 };
 

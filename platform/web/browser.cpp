@@ -35,7 +35,7 @@ struct NoSleepsInsideSDL {
 // player's next key or click.
 // clang-format off
 EM_JS(double, webShownMs, (), {
-    if (!globalThis.quorvelShownMs) {
+    if (!Module['quorvelShownMs']) {
         var start = performance.now();
         var away = 0;    // the time the page was away, up to `since`
         var since = -1;  // when the page last went away, while it is
@@ -58,11 +58,11 @@ EM_JS(double, webShownMs, (), {
             window.addEventListener('pointerdown', focus(true), true);
             note();
         }
-        globalThis.quorvelShownMs = function() {
+        Module['quorvelShownMs'] = function() {
             return (since >= 0 ? since : performance.now()) - start - away;
         };
     }
-    return globalThis.quorvelShownMs();
+    return Module['quorvelShownMs']();
 });
 // clang-format on
 

@@ -16,12 +16,12 @@ uint8_t pageKeys[pageKeyCount];
 
 } // namespace
 
-// Asks the page which keys its controls hold now; it polls the gamepads
-// for it, so a pad's state is as fresh as the keyboard's.
+// Asks the page which keys its controls hold now (Module.heldKeys); it
+// polls the gamepads for it, so a pad's state is as fresh as the keyboard's.
 // clang-format off
 EM_JS(void, webAskPage, (uint8_t* keys, int count), {
     HEAPU8.fill(0, keys, keys + count);
-    var ask = globalThis.quorvelHeld;
+    var ask = Module['heldKeys'];
     var held = typeof ask === 'function' ? ask() : [];
     for (var i = 0; i < held.length; ++i)
         if (held[i] >= 0 && held[i] < count)
