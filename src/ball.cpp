@@ -34,7 +34,14 @@ int Ball::move(float timeScale)
 {
     double d = static_cast<double>(timeScale);
     // Runs down on every call, in play too; the next serve sets it again.
-    pauseTime = pauseTime + d / -20.0;
+    // The step and the sum are each rounded to a double, as double
+    // arithmetic rounds them: on 32-bit x87 they would otherwise stay in
+    // 80-bit registers, and a serve after an exact delay would wait a frame
+    // longer. A volatile is a store to memory whatever the compiler's
+    // excess-precision mode (GCC 12 has no standard one for C++).
+    volatile double step = d / -20.0;
+    volatile double left = pauseTime + step;
+    pauseTime = left;
     if (pauseTime > 0.0)
         return BALL_NOTHING;
 
