@@ -166,8 +166,9 @@ TEST_F(DebPackage, DependsOnTheLibrariesTheProgramLinksAndOnFontsPc)
                                 "libsdl-ttf2.0-0", "libsdl-mixer1.2"})
         EXPECT_TRUE(names.count(library)) << library << " missing from " << field("Depends");
     EXPECT_TRUE(names.count("fonts-pc")) << field("Depends");
-    // The launcher's window scale (xprop, xdpyinfo) and its dialog (xmessage).
-    EXPECT_TRUE(names.count("x11-utils")) << field("Depends");
+    // The launcher's window scale (xprop, xdpyinfo) and its dialog
+    // (xmessage) are recommended: without them the game plays unscaled.
+    EXPECT_FALSE(names.count("x11-utils")) << field("Depends");
     EXPECT_EQ(field("Suggests"), "zenity | kdialog");
 }
 
@@ -183,7 +184,7 @@ TEST_F(DebPackage, RecommendsTheScalingSdl12WhereTheLinkedOneCannotScale)
     ASSERT_NE(at, std::string::npos) << "ldd names no libSDL-1.2.so.0:\n" << ldd;
     std::string path = ldd.substr(at + 19, ldd.find(' ', at + 19) - at - 19);
     bool scales = readFile(path).find("SDL12COMPAT_WINDOW_SCALING") != std::string::npos;
-    EXPECT_EQ(field("Recommends"), scales ? "" : "libsdl1.2-compat")
+    EXPECT_EQ(field("Recommends"), scales ? "x11-utils" : "x11-utils, libsdl1.2-compat")
         << "the linked SDL 1.2 " << path << (scales ? " scales" : " cannot scale");
 }
 

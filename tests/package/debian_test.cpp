@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "files.h"
 #include "paths.h"
@@ -137,37 +139,58 @@ TEST(DebianSource, BinaryPackageDescribesTheGameAsTheCPackDebDoes)
     // The CPack .deb's own dependencies, and the libraries dpkg-shlibdeps
     // finds.
     std::string depends = controlField("Depends");
-    for (const char* needed : {"fonts-pc", "x11-utils", "${shlibs:Depends}", "${misc:Depends}"})
+    for (const char* needed : {"fonts-pc", "${shlibs:Depends}", "${misc:Depends}"})
         EXPECT_NE(depends.find(needed), std::string::npos)
             << "Depends: " << depends << " lacks " << needed;
+    // The launcher measures the screen with x11-utils, and without it plays
+    // in a 320x240 window: a recommendation, as the CPack .deb's.
+    EXPECT_EQ(depends.find("x11-utils"), std::string::npos) << "Depends: " << depends;
+    std::string recommends = oneLine(controlField("Recommends"));
+    EXPECT_EQ(recommends.rfind("x11-utils, ", 0), 0u) << "Recommends: " << recommends;
+    EXPECT_EQ(cpackDebField("Recommends").rfind("x11-utils", 0), 0u)
+        << "the CPack .deb's Recommends: " << cpackDebField("Recommends");
 }
 
 TEST(DebianSource, BuildDependsNameWhatTheSetupInstalls)
 {
     // tools/packages.txt is what building and testing need on a developer's
-    // machine; a builder needs the same, but for what it has anyway or what
-    // only a checkout or a second pass of tools/test uses.
-    const std::set<std::string> notForBuilders = {
-        // every builder's own
-        "build-essential", "dpkg-dev",
-        // pkgconf, which provides it
-        "pkg-config",
-        // the checks of a git checkout
-        "git",
-        // the house style's checks (label lint), which a package's build
-        // does not ask for
-        "clang-format-14", "shellcheck"};
+    // machine; a builder needs the same, but for what it has anyway, what
+    // only a checkout or a second pass of tools/test uses, and the checkers
+    // of upstream's CI, whose tests the Debian build leaves out: none of
+    // those is a Build-Depends. A line "a | b" is met by any of its names.
+    const std::map<std::string, std::string> notForBuilders = {
+        {"build-essential", "every builder's own"},
+        {"dpkg-dev", "every builder's own"},
+        {"pkg-config", "pkgconf provides it"},
+        {"git", "the checks of a git checkout"},
+        {"libsdl1.2-compat", "tools/test's second SDL 1.2, where a release has one"},
+        {"lintian", "upstream's check, a label debian/rules leaves out"},
+        {"reuse", "upstream's check, a label debian/rules leaves out"},
+        {"clang-format-14", "the house style's check (label lint), which debian/rules leaves out"},
+        {"shellcheck", "the house style's check (label lint), which debian/rules leaves out"},
+    };
     std::string text = readFile((debian / "control").string());
     std::string source = text.substr(0, text.find("\nPackage: "));
     std::string buildDepends = " " + oneLine(paragraphField(source, "Build-Depends")) + ",";
+    auto named = [&](const std::string& name) {
+        return buildDepends.find(" " + name + ",") != std::string::npos ||
+               buildDepends.find(" " + name + " ") != std::string::npos;
+    };
     for (const auto& line : splitLines(readFile((paths::source / "tools/packages.txt").string()))) {
         if (line.empty() || line[0] == '#')
             continue;
-        std::string name = line.substr(0, line.find(' '));
-        if (notForBuilders.count(name))
-            continue;
-        EXPECT_TRUE(buildDepends.find(" " + name + ",") != std::string::npos ||
-                    buildDepends.find(" " + name + " ") != std::string::npos)
-            << "tools/packages.txt's " << name << " is not in debian/control's Build-Depends";
+        std::vector<std::string> names;
+        std::istringstream in(line);
+        for (std::string word; in >> word;)
+            if (word != "|")
+                names.push_back(word);
+        bool met = false;
+        for (const auto& name : names)
+            met = met || named(name) || notForBuilders.count(name) > 0;
+        EXPECT_TRUE(met) << "tools/packages.txt's " << line
+                         << " is not in debian/control's Build-Depends";
     }
+    for (const auto& [name, why] : notForBuilders)
+        EXPECT_FALSE(named(name)) << name << " (" << why
+                                  << ") is in debian/control's Build-Depends: " << buildDepends;
 }

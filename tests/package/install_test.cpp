@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <ios>
 #include <set>
@@ -109,6 +110,8 @@ TEST(InstalledTree, PutsEachFileWhereDebiansGamesGoWithItsMode)
         {"share/games/quorvel/snd/menu-opt.wav", 0644},
         {"share/icons/hicolor/48x48/apps/quorvel.png", 0644},
         {"share/icons/hicolor/128x128/apps/quorvel.png", 0644},
+        {"share/icons/hicolor/192x192/apps/quorvel.png", 0644},
+        {"share/icons/hicolor/512x512/apps/quorvel.png", 0644},
         {"share/man/man6/quorvel.6.gz", 0644},
         {"share/doc/quorvel/copyright", 0644},
         {"share/doc/quorvel/changelog.gz", 0644},
@@ -172,6 +175,56 @@ TEST(InstalledTree, ObjectModulesAreTheBuildsRelocatableObjects)
     }
 }
 
+#if defined(__i386__)
+namespace {
+
+// The instructions of an objdump disassembly that need more than the i686
+// that Debian's i386 builds for: those on the MMX, SSE or AVX registers,
+// and SSE2's fences, cache flush and non-temporal store.
+std::vector<std::string> beyondI686(const std::string& disassembly)
+{
+    const char* const registers[] = {"%mm", "%xmm", "%ymm", "%zmm"};
+    const char* const mnemonics[] = {"mfence", "lfence", "sfence", "clflush", "movnti"};
+    std::vector<std::string> found;
+    for (const auto& line : splitLines(disassembly)) {
+        auto tab = line.find('\t');
+        if (tab == std::string::npos || line.find(':') > tab)
+            continue; // not an instruction line
+        std::string instruction = line.substr(tab + 1);
+        bool beyond = false;
+        for (const char* r : registers)
+            beyond = beyond || instruction.find(r) != std::string::npos;
+        std::string mnemonic = instruction.substr(0, instruction.find(' '));
+        for (const char* m : mnemonics)
+            beyond = beyond || mnemonic == m;
+        if (beyond)
+            found.push_back(line);
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(InstalledTree, ProgramAndObjectModulesNeedNoSse2On32BitX86)
+{
+    // Debian's i386 baseline is the i686, without MMX or SSE: the program
+    // and the modules the package ships must run on it.
+    fs::path dir = paths::tree("/usr") / "lib/games/quorvel";
+    for (const char* name : {"quorvel", "game.o", "main.o"}) {
+        RunResult code = run({"objdump", "-d", "--no-show-raw-insn", (dir / name).string()});
+        ASSERT_EQ(code.status, 0) << "objdump -d " << dir / name << ": " << code.err;
+        ASSERT_NE(code.out.find("Disassembly of section .text:"), std::string::npos)
+            << "no code in " << dir / name;
+        std::vector<std::string> found = beyondI686(code.out);
+        std::string some;
+        for (size_t i = 0; i < found.size() && i < 8; ++i)
+            some += "\n" + found[i];
+        EXPECT_TRUE(found.empty()) << dir / name << " holds " << found.size()
+                                   << " instructions beyond the i686, among them:" << some;
+    }
+}
+#endif
+
 TEST(InstalledTree, LauncherIsOneShScriptForEveryPrefixAndNamesNoFolder)
 {
     // The command, and the script it hands the start to, which tools/play
@@ -229,7 +282,7 @@ TEST(InstalledTree, DesktopEntryValidatesAndStartsThePrefixsLauncher)
 
 TEST(InstalledTree, IconsAreTheGeneratorsHicolorPngsAtTheirSizes)
 {
-    for (unsigned size : {48u, 128u}) {
+    for (unsigned size : {48u, 128u, 192u, 512u}) {
         std::string dir = "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
                           "/apps/quorvel.png";
         std::string ours = readFile(paths::source / dir);
@@ -325,6 +378,22 @@ TEST(InstalledTree, WholeTreeValidatesWithItsDesktopEntry)
     }
 }
 
+namespace {
+
+// The date of packaging/changelog's newest entry, as YYYY-MM-DD (UTC).
+std::string changelogDate()
+{
+    RunResult stamp = run({"dpkg-parsechangelog", "-l",
+                           (paths::source / "packaging/changelog").string(), "-S", "Timestamp"});
+    EXPECT_EQ(stamp.status, 0) << "dpkg-parsechangelog: " << stamp.err;
+    std::time_t when = static_cast<std::time_t>(std::stoll("0" + stamp.out));
+    char text[16] = "";
+    std::strftime(text, sizeof text, "%Y-%m-%d", std::gmtime(&when));
+    return text;
+}
+
+} // namespace
+
 TEST(InstalledTree, ManPageIsSectionSixAndNamesThePrefixsFiles)
 {
     for (const auto& prefix : prefixes) {
@@ -339,7 +408,10 @@ TEST(InstalledTree, ManPageIsSectionSixAndNamesThePrefixsFiles)
                 head = line;
                 break;
             }
-        EXPECT_EQ(head.rfind(".TH QUORVEL 6 ", 0), 0u) << "the page starts with " << head;
+        // Dated as the release's changelog's newest entry is.
+        EXPECT_EQ(head, ".TH QUORVEL 6 \"" + changelogDate() + "\" \"Quorvel " + paths::version +
+                            "\" \"Games\"")
+            << "the page's heading";
         EXPECT_NE(page.find(prefix + "/games/quorvel\n"), std::string::npos)
             << "the page never names the command " << prefix << "/games/quorvel on a line's end";
         EXPECT_NE(page.find(prefix + "/share/games/quorvel/img/\n"), std::string::npos)

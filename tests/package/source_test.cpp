@@ -42,9 +42,23 @@ bool isDebianBuilds(const std::string& path, bool folder)
             name.ends_with(".debhelper.log"));
 }
 
+// Whether a file of the tree (relative to it) lies below a build folder or
+// below what a Debian build writes: a build in the tree, debhelper's in a
+// checkout (obj-<triplet>/) among them, is none of the tree's own, whether
+// or not git is told to ignore it.
+bool isBelowABuild(const std::string& file)
+{
+    if (isDebianBuilds(file, false))
+        return true;
+    for (fs::path dir = fs::path(file).parent_path(); !dir.empty(); dir = dir.parent_path())
+        if (isBuildFolder(paths::source / dir) || isDebianBuilds(dir.string(), true))
+            return true;
+    return false;
+}
+
 // The source tree's own files, relative to it: in a git checkout those git
 // tracks or would track (not ignored); in an unpacked release or source
-// package every file but those below a build folder.
+// package every file; in both, none below a build folder.
 std::set<std::string> treeFiles()
 {
     std::set<std::string> files;
@@ -53,7 +67,8 @@ std::set<std::string> treeFiles()
                                 "--others", "--exclude-standard"});
         EXPECT_EQ(listed.status, 0) << "git ls-files: " << listed.err;
         for (const auto& line : splitLines(listed.out))
-            if (fs::exists(paths::source / line)) // not deleted in the work tree
+            if (fs::exists(paths::source / line) && // not deleted in the work tree
+                !isBelowABuild(line))
                 files.insert(line);
         return files;
     }
