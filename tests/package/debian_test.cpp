@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Debian's source package (debian/) against what the release itself says:
-// its version, its copyright file and its binary package's control fields
-// follow the project's, so the two ways of making the .deb cannot drift
-// apart. The package's own build, lintian and autopkgtest run through
+// its version, its copyright file and its binary package's summary follow
+// the project's, and its Build-Depends what tools/setup installs. The
+// package's own build, lintian and autopkgtest run through
 // tools/debian-build and tools/test-in --debian.
 #include <gtest/gtest.h>
 
@@ -93,16 +93,19 @@ std::string oneLine(const std::string& value)
     return joined;
 }
 
-std::string cpackDebField(const std::string& name)
+// What the installed man page's NAME line says the program is, after
+// "quorvel - ", as lexgrog reads it.
+std::string manPageSummary()
 {
-    fs::path deb;
-    for (const auto& entry : fs::directory_iterator(paths::debDir))
-        if (entry.path().extension() == ".deb")
-            deb = entry.path();
-    EXPECT_FALSE(deb.empty()) << "no .deb in " << paths::debDir;
-    RunResult field = run({"dpkg-deb", "-f", deb.string(), name});
-    EXPECT_EQ(field.status, 0) << field.err;
-    return trimmed(field.out);
+    fs::path page = paths::usrRoot / "usr/share/man/man6/quorvel.6.gz";
+    RunResult name = run({"lexgrog", page.string()});
+    EXPECT_EQ(name.status, 0) << "lexgrog " << page << ": " << name.err;
+    const std::string lead = "\"quorvel - ";
+    auto at = name.out.find(lead);
+    if (at == std::string::npos)
+        return "(no NAME line in " + name.out + ")";
+    at += lead.size();
+    return name.out.substr(at, name.out.find('"', at) - at);
 }
 
 } // namespace
@@ -123,32 +126,35 @@ TEST(DebianSource, VersionIsTheReleasesWithADebianRevision)
 TEST(DebianSource, CopyrightIsTheOneTheInstallWrites)
 {
     // debian/copyright is what packaging/copyright.in gives with the
-    // licences' texts: the same file both .debs ship.
+    // licences' texts: the file the install and the package ship.
     std::string installed = readFile((paths::build / "packaging/copyright").string());
     ASSERT_FALSE(installed.empty()) << "the build wrote no packaging/copyright";
     EXPECT_EQ(readFile((debian / "copyright").string()), installed) << fileDifference(
         (debian / "copyright").string(), (paths::build / "packaging/copyright").string());
 }
 
-TEST(DebianSource, BinaryPackageDescribesTheGameAsTheCPackDebDoes)
+TEST(DebianSource, BinaryPackageDescribesTheGameAsTheReleaseDoes)
 {
-    for (const char* name : {"Description", "Section", "Priority", "Maintainer"})
-        EXPECT_EQ(controlField(name), cpackDebField(name)) << name;
+    // debian/control is the one place of the package's fields; its summary
+    // is the program's own, as the man page names it.
+    std::string description = controlField("Description");
+    EXPECT_EQ(description.substr(0, description.find('\n')), manPageSummary())
+        << "the Description's first line against the man page's NAME line";
+    EXPECT_NE(description.find("\n "), std::string::npos) << "no long description";
+    EXPECT_EQ(controlField("Section"), "games");
+    EXPECT_EQ(controlField("Priority"), "optional");
     EXPECT_EQ(controlField("Architecture"), "any");
-    EXPECT_EQ(oneLine(controlField("Suggests")), cpackDebField("Suggests"));
-    // The CPack .deb's own dependencies, and the libraries dpkg-shlibdeps
-    // finds.
+    EXPECT_EQ(oneLine(controlField("Suggests")), "zenity | kdialog");
+    // The font, and the libraries dpkg-shlibdeps finds.
     std::string depends = controlField("Depends");
     for (const char* needed : {"fonts-pc", "${shlibs:Depends}", "${misc:Depends}"})
         EXPECT_NE(depends.find(needed), std::string::npos)
             << "Depends: " << depends << " lacks " << needed;
     // The launcher measures the screen with x11-utils, and without it plays
-    // in a 320x240 window: a recommendation, as the CPack .deb's.
+    // in a 320x240 window: a recommendation.
     EXPECT_EQ(depends.find("x11-utils"), std::string::npos) << "Depends: " << depends;
     std::string recommends = oneLine(controlField("Recommends"));
     EXPECT_EQ(recommends.rfind("x11-utils, ", 0), 0u) << "Recommends: " << recommends;
-    EXPECT_EQ(cpackDebField("Recommends").rfind("x11-utils", 0), 0u)
-        << "the CPack .deb's Recommends: " << cpackDebField("Recommends");
 }
 
 TEST(DebianSource, BuildDependsNameWhatTheSetupInstalls)

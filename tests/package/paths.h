@@ -16,8 +16,6 @@ inline const fs::path build = QUORVEL_BUILD_DIR;
 inline const fs::path installs = QUORVEL_INSTALL_STAGE;
 inline const fs::path usrRoot = installs / "usr-root";
 inline const fs::path localRoot = installs / "local-root";
-// Where the deb fixture left the package.
-inline const fs::path debDir = QUORVEL_DEB_STAGE;
 inline const std::string version = QUORVEL_VERSION;
 // Where the source fixture left the source release.
 inline const fs::path sourceReleaseDir = QUORVEL_SOURCE_STAGE;

@@ -4,7 +4,6 @@
 # over from an earlier build):
 #   MODE=install  installs the build twice, with DESTDIR, for the prefixes
 #                 /usr and /usr/local, into OUT/usr-root and OUT/local-root
-#   MODE=deb      builds the .deb with CPack into OUT
 #   MODE=source   makes the source release with CPack into OUT
 # Set by the caller: MODE, BUILD_DIR, OUT.
 file(REMOVE_RECURSE "${OUT}")
@@ -24,8 +23,6 @@ if(MODE STREQUAL "install")
     run(${CMAKE_COMMAND} -E env "DESTDIR=${OUT}/${root}"
       ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
   endforeach()
-elseif(MODE STREQUAL "deb")
-  run("${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${OUT}")
 elseif(MODE STREQUAL "source")
   run("${CPACK}" --config "${BUILD_DIR}/CPackSourceConfig.cmake" -B "${OUT}")
   # Only the release itself stays beside the tests.
