@@ -213,7 +213,7 @@ TEST(InstalledTree, ProgramAndObjectModulesNeedNoSse2On32BitX86)
     for (const char* name : {"quorvel", "game.o", "main.o"}) {
         RunResult code = run({"objdump", "-d", "--no-show-raw-insn", (dir / name).string()});
         ASSERT_EQ(code.status, 0) << "objdump -d " << dir / name << ": " << code.err;
-        ASSERT_NE(code.out.find("Disassembly of section .text:"), std::string::npos)
+        ASSERT_NE(code.out.find("Disassembly of section .text"), std::string::npos)
             << "no code in " << dir / name;
         std::vector<std::string> found = beyondI686(code.out);
         std::string some;
