@@ -142,7 +142,10 @@ TEST(DebianSource, BinaryPackageDescribesTheGameAsTheReleaseDoes)
         << "the Description's first line against the man page's NAME line";
     EXPECT_NE(description.find("\n "), std::string::npos) << "no long description";
     EXPECT_EQ(controlField("Section"), "games");
-    EXPECT_EQ(controlField("Priority"), "optional");
+    // Priority optional and Rules-Requires-Root no are dpkg's defaults in
+    // unstable, left unwritten (the backports write them).
+    EXPECT_EQ(controlField("Priority"), "");
+    EXPECT_EQ(controlField("Rules-Requires-Root"), "");
     EXPECT_EQ(controlField("Architecture"), "any");
     EXPECT_EQ(oneLine(controlField("Suggests")), "zenity | kdialog");
     // The font, and the libraries dpkg-shlibdeps finds.
