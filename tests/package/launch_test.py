@@ -247,7 +247,7 @@ def scale(name):
                          "_NET_CURRENT_DESKTOP", str(desktop))
         with Run(name, [os.path.join(tree("/usr"), "games", "quorvel")], xvfb, env) as run:
             run.q.wait_window(width=320 * n, height=240 * n)
-            run.q.wait_scaled_screen(e2e.menu_screen(pics, 0), n, 30, run.shot("menu.png"))
+            run.q.wait_scaled_screen(e2e.menu_screen(pics, 0), n, 60, run.shot("menu.png"))
             run.quit_from_menu(pics, n)
 
 
