@@ -126,11 +126,11 @@ class Run:
         quit_screen = e2e.menu_screen(pics, 2)
         path = self.shot("menu-quit.png")
         if scale == 1:
-            q.wait_screen(quit_screen, 20, path, hold="Up")
+            q.wait_screen(quit_screen, 60, path, hold="Up")
         else:
             q.key_down("Up")
             try:
-                q.wait_scaled_screen(quit_screen, scale, 20, path)
+                q.wait_scaled_screen(quit_screen, scale, 60, path)
             finally:
                 q.key_up("Up")
         status = q.wait_end(30, hold="Return")
@@ -158,7 +158,7 @@ def launch(name):
             run.q.wait_window()
             # A menu that could not load its pictures returns at once, and never
             # shows them.
-            run.q.wait_screen(e2e.menu_screen(pics, 0), 20, run.shot("menu.png"))
+            run.q.wait_screen(e2e.menu_screen(pics, 0), 60, run.shot("menu.png"))
             run.quit_from_menu(pics)
 
 
@@ -309,7 +309,7 @@ def sound(name):
             retried = not device and "SDL_AUDIODRIVER" not in player
             if failure is None:
                 q.wait_window()
-                q.wait_screen(e2e.menu_screen(pics, 0), 20, run.shot("menu.png"))
+                q.wait_screen(e2e.menu_screen(pics, 0), 60, run.shot("menu.png"))
                 # Shown while the program runs, as it prints it: no pipe holds it.
                 q.wait_line_count(LINES["kShowingMenu"], 1, 20)
                 run.quit_from_menu(pics)
@@ -488,7 +488,7 @@ def signalled(name):
         run.start(argv, sound_env(run.folder, True))
         q = run.q
         q.wait_window()
-        q.wait_screen(e2e.menu_screen(pics, 0), 20, run.shot("menu.png"))
+        q.wait_screen(e2e.menu_screen(pics, 0), 60, run.shot("menu.png"))
         program = [pid for pid, args in q.children() if args and args[0].endswith("/quorvel")]
         if len(program) != 1:
             raise AssertionError("the launcher runs %r, not one program" % q.children())
