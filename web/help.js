@@ -11,8 +11,10 @@ const KEYS = [['Left player', 'Up / Down'], ['Right player', 'Space / Left Alt']
 // (web/fullscreen.js).
 if (ESCAPE_IN_FULL_SCREEN)
   KEYS.push(['In full screen', ESCAPE_IN_FULL_SCREEN]);
-const help = document.createElement('div');
+// A landmark of its own, as every part of the page is.
+const help = document.createElement('aside');
 help.id = 'keys';
+help.setAttribute('aria-label', 'Keys');
 for (const [what, keys] of KEYS) {
   const item = document.createElement('span');
   const k = document.createElement('kbd');

@@ -29,8 +29,10 @@ const CONTROLS = [
 // What the menu picture says with keys, said with the buttons.
 const TAP_HELP = 'Up and Down choose, Select starts; Ball style changes the ball.';
 
-const panel = document.createElement('div');
+// A landmark of its own, as every part of the page is.
+const panel = document.createElement('aside');
 panel.id = 'controls';
+panel.setAttribute('aria-label', 'Touch controls');
 const groups = {};
 for (const where of ['left', 'middle', 'right']) {
   groups[where] = document.createElement('div');

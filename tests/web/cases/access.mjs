@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: Zlib
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// The page for every player: axe-core (as package-lock.json pins it) finds
+// nothing to fault on the menu, on a desktop, a phone and a tablet.
+import {join} from 'node:path';
+import {check, withGame} from '../harness.mjs';
+
+// Where the page is looked at: a desktop's window, and a phone and a tablet
+// as puppeteer's devices (emulated in chromium, whose protocol has them).
+const DEVICES = [['desktop', null], ['phone', 'Pixel 5'], ['tablet', 'iPad Mini']];
+
+function axePath() {
+  return join(process.env.QUORVEL_NODE_MODULES || '', 'axe-core', 'axe.min.js');
+}
+
+export const cases = {
+  async 'axe'(run) {
+    const found = [];
+    for (const [what, device] of DEVICES) {
+      if (device && run.engine !== 'chromium')
+        continue;
+      await withGame(run, device ? {device} : {}, async (g) => {
+        await g.menuShown();
+        await g.page.addScriptTag({path: axePath()});
+        const violations = await g.page.evaluate(async () => {
+          const r = await window.axe.run(document);
+          return r.violations.map((v) => v.id + ' (' + v.impact + '): ' +
+                                  v.nodes.map((n) => n.target.join(' ')).join(', '));
+        });
+        found.push(...violations.map((v) => what + ': ' + v));
+      });
+    }
+    check(found.length === 0, 'axe-core finds ' + found.length + ' violations: ' +
+          JSON.stringify(found));
+  },
+};
