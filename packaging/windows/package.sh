@@ -5,16 +5,17 @@
 # stripped, its data, the players' README and the licences), the zip, and
 # the installer (packaging/windows/quorvel.nsi, Debian's makensis).
 #
-#   package.sh EXE ICON LICENCES VERSIONS OUT
+#   package.sh EXE MAP ICON LICENCES VERSIONS OUT
 #
-# EXE the linked quorvel.exe, ICON its quorvel.ico, LICENCES and VERSIONS the
-# library chain's (tools/sdl2-libraries); writes OUT/quorvel-VERSION-win64/,
+# EXE the linked quorvel.exe, MAP the linker's map of it, ICON its
+# quorvel.ico, LICENCES and VERSIONS the library chain's
+# (tools/sdl2-libraries); writes OUT/quorvel-VERSION-win64/,
 # OUT/quorvel-VERSION-win64.zip and OUT/quorvel-VERSION-win64-setup.exe. The
 # same tree and program give the same bytes: no build time in the program
 # file or the installer, the zip's entries dated by the last commit.
 set -eu
-[ $# -eq 5 ] || { sed -n '8p' "$0" | sed 's/^# *//' >&2; exit 2; }
-exe=$1 icon=$2 licences=$3 versions=$4 out=$5
+[ $# -eq 6 ] || { sed -n '8p' "$0" | sed 's/^# *//' >&2; exit 2; }
+exe=$1 map=$2 icon=$3 licences=$4 versions=$5 out=$6
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
 version=$(sed -n 's/^project(quorvel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
@@ -27,7 +28,7 @@ SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip -o "$stage/quorvel.exe" "$exe"
 cp -r "$root/img" "$root/snd" "$stage/"
 # Notepad and every other Windows reader want CRLF line ends.
 sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$stage/README.txt"
-/usr/bin/python3 "$root/packaging/notices.py" "$licences" "$versions" "$root" win64 \
+/usr/bin/python3 "$root/packaging/notices.py" "$licences" "$versions" "$root" win64 "$map" \
     >"$stage/licences.html"
 /usr/bin/python3 "$root/packaging/windows/zip.py" "$stage" "$out/$name.zip"
 

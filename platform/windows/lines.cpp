@@ -26,6 +26,7 @@
 #include <io.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -59,6 +60,10 @@ std::mutex logMutex;
 // The program's last lines and the one being written, under logMutex.
 std::vector<std::string> lastLines;
 std::string partLine;
+// Whether the program's last word was its menu's first line rather than
+// its last (before either, it is about to show the menu).
+std::atomic<bool> inMenu{true};
+
 // The status the program's main returned, or -1 while it runs (a process
 // that ends before, through exit(), ended on a failure).
 int mainStatus = -1;
@@ -136,6 +141,10 @@ void keepLines(const char* text, size_t n)
                 partLine += c;
             continue;
         }
+        if (partLine == menuLine)
+            inMenu = true;
+        else if (partLine == menuLeftLine)
+            inMenu = false;
         lastLines.push_back(partLine);
         partLine.clear();
         if (lastLines.size() > boxLines)
@@ -265,6 +274,11 @@ void startLines()
         std::thread(pass, &s, ends[0]).detach();
     }
     std::atexit(endLines);
+}
+
+bool programInMenu()
+{
+    return inMenu;
 }
 
 void noteMainStatus(int status)

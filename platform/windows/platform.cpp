@@ -3,7 +3,8 @@
 // What Windows gives the SDL 1.2 layer (the platform's part of
 // the layer, sdl12on2/system.h): SDL2's own clock, waits that keep the window answering the
 // system, every frame and wait flushing the program's lines, the window's
-// whole-number scale, and full screen on F11 (and Alt+Enter).
+// whole-number scale, full screen on F11 (and Alt+Enter), and the gamepads'
+// keys (platform/windows/pads.cpp).
 #include <windows.h>
 
 #pragma GCC diagnostic push
@@ -16,8 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "system.h"
+#include "pads.h"
 #include "platform.h"
+#include "system.h"
 
 namespace {
 
@@ -28,6 +30,10 @@ constexpr uint32_t pumpSliceMs = 50;
 
 // The largest scale QUORVEL_SCALE may ask for.
 constexpr int maxScale = 16;
+
+// Every SDL2 scancode the game plays with is below this (Left Alt is 226).
+constexpr int padKeyCount = 256;
+uint8_t padHeld[padKeyCount];
 
 // The frame Windows draws around a window SDL2 makes (caption, borders), as
 // SDL2 styles a window that cannot be resized.
@@ -125,11 +131,12 @@ void sysPresented()
     flushLines();
 }
 
-// Windows has no controls of the program's own besides the keyboard.
+// The keys the gamepads hold now, read as the program reads its keys.
 const uint8_t* sysControlKeys(int* count)
 {
-    *count = 0;
-    return nullptr;
+    padKeys(programInMenu() ? PadScreen::menu : PadScreen::game, padHeld, padKeyCount);
+    *count = padKeyCount;
+    return padHeld;
 }
 
 // The window goes full screen and back (F11).

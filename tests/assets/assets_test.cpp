@@ -40,9 +40,14 @@ const char* const generatedFiles[] = {
     "img/hyperfont-15.glyphs",
     "snd/bounce.wav",
     "snd/menu-opt.wav",
+    "icons/hicolor/16x16/apps/quorvel.png",
+    "icons/hicolor/24x24/apps/quorvel.png",
+    "icons/hicolor/32x32/apps/quorvel.png",
     "icons/hicolor/48x48/apps/quorvel.png",
+    "icons/hicolor/64x64/apps/quorvel.png",
     "icons/hicolor/128x128/apps/quorvel.png",
     "icons/hicolor/192x192/apps/quorvel.png",
+    "icons/hicolor/256x256/apps/quorvel.png",
     "icons/hicolor/512x512/apps/quorvel.png",
 };
 
@@ -426,7 +431,7 @@ TEST(Sounds, LoadIntoTheMixer)
 
 TEST(Icons, AreRoundedSquaresOfTheirSize)
 {
-    for (int size : {48, 128, 192, 512}) {
+    for (int size : {16, 24, 32, 48, 64, 128, 192, 256, 512}) {
         SCOPED_TRACE(size);
         const std::string rel = "icons/hicolor/" + std::to_string(size) + "x" +
                                 std::to_string(size) + "/apps/quorvel.png";

@@ -20,7 +20,9 @@ Taken from the environment (CTest sets them), besides those of e2e_test.py:
 """
 
 import errno
+import html
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -377,9 +379,8 @@ def installer():
     if not os.path.exists(setup):
         raise AssertionError("no installer beside the zip's folder: %s" % setup)
     folder, shortcut, entry = installed()
-    if os.path.exists(folder) or os.path.exists(shortcut) or entry is not None:
-        raise AssertionError("installed before the installer ran: %s %s %r"
-                             % (folder, shortcut, entry))
+    # What an earlier run left in the prefix goes first.
+    uninstall_by_hand(folder, shortcut)
     try:
         proc = subprocess.run(wine().argv(setup, ["/S"]), env=wine().env(),
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -401,6 +402,9 @@ def installer():
                       "Publisher": "The Quorvel developers",
                       "DisplayIcon": at + "\\quorvel.exe,0",
                       "UninstallString": '"%s\\uninstall.exe"' % at}, "the uninstall entry")
+        # Wine as the installer left it has no display: the game starts
+        # with a wine of its own, on its X server.
+        wine().stop()
         run("installer-shortcut", installed_game, start=(shortcut, at + "\\quorvel.exe"))
         proc = subprocess.run(wine().argv(os.path.join(folder, "uninstall.exe"), ["/S"]),
                               env=wine().env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -422,13 +426,99 @@ def installer():
         if not os.path.exists(log):
             raise AssertionError("the uninstall took the player's log")
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
-        if os.path.exists(shortcut):
-            os.remove(shortcut)
-        subprocess.run(wine().argv("reg", ["delete", UNINSTALL_KEY, "/f"]), env=wine().env(),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       stdin=subprocess.DEVNULL, timeout=INSTALL_S)
+        uninstall_by_hand(folder, shortcut)
         wine().stop()
+
+
+def uninstall_by_hand(folder, shortcut):
+    """The installed game's folder, shortcut and uninstall entry removed."""
+    shutil.rmtree(folder, ignore_errors=True)
+    if os.path.exists(shortcut):
+        os.remove(shortcut)
+    subprocess.run(wine().argv("reg", ["delete", UNINSTALL_KEY, "/f"]), env=wine().env(),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   stdin=subprocess.DEVNULL, timeout=INSTALL_S)
+
+
+# Every notice the zip's licences.html may hold: the section's title, the
+# library (static archive) and, for code inside one, the object whose
+# linking asks for it, and a line of the notice's own text.
+NOTICES = [
+    ("SDL2", "libSDL2.a", None, "Sam Lantinga"),
+    ("yuv2rgb (inside SDL2)", "libSDL2.a", r"yuv_rgb\.c\.obj",
+     "Copyright (c) 2016, Adrien Descamps"),
+    ("SDL_yuv_sw.c (inside SDL2)", "libSDL2.a", r"SDL_yuv_sw\.c\.obj",
+     "Copyright (c) 1995 Erik Corry"),
+    ("SDL2's maths library (inside SDL2)", "libSDL2.a", r"[eks]_\w+\.c\.obj",
+     "Developed at SunPro"),
+    ("SDL_qsort.c (inside SDL2)", "libSDL2.a", r"SDL_qsort\.c\.obj", "Gareth McCaughan"),
+    ("HIDAPI (inside SDL2)", "libSDL2.a", r"SDL_hidapi\.c\.obj",
+     "Copyright (c) 2010, Alan Ott, Signal 11 Software"),
+    ("controller_type.c (inside SDL2)", "libSDL2.a", r"controller_type\.c\.obj",
+     "Copyright (C) Valve Corporation"),
+    ("SDL2_image (PNG and BMP)", "libSDL2_image.a", None, "Sam Lantinga"),
+    ("SDL2_ttf", "libSDL2_ttf.a", None, "Sam Lantinga"),
+    ("SDL2_mixer (WAV only)", "libSDL2_mixer.a", None, "Sam Lantinga"),
+    ("FreeType", "libfreetype.a", None, "The FreeType Project LICENSE"),
+    ("libpng", "libpng16.a", None, "PNG Reference Library License"),
+    ("zlib", "libz.a", None, "Jean-loup Gailly"),
+    ("The mingw-w64 runtime", "libmingw32.a", None, "mingw-w64"),
+]
+
+
+def notices():
+    """The zip's licences.html holds a notice exactly for what the program
+    links, as the linker's map tells it (quorvel.map): each library's, and
+    each notice of code inside SDL2 whose object is linked."""
+    link_map = os.environ.get("QUORVEL_WINDOWS_MAP", "")
+    if not os.path.exists(link_map):
+        raise AssertionError("QUORVEL_WINDOWS_MAP names no file: %r" % link_map)
+    with open(link_map, encoding="utf-8", errors="replace") as f:
+        linked = {}
+        for archive, member in re.findall(r"([^\s/()]+\.a)\(([^)\s]+)\)", f.read()):
+            linked.setdefault(archive, set()).add(member)
+    with open(os.path.join(WINDOWS_DIR, "licences.html"), encoding="utf-8") as f:
+        page = html.unescape(f.read())
+    sections = dict(re.findall(r"<section>\n<h2>(.*?)</h2>\n(.*?)</section>", page, re.S))
+    titles = list(sections)
+    wrong = []
+    for title, archive, member, text in NOTICES:
+        wanted = archive in linked and (
+            member is None or any(re.fullmatch(member, m) for m in linked[archive]))
+        has_text = text in sections.get(title, "")
+        if wanted != (title in sections) or wanted != has_text:
+            wrong.append("%s: linked %s, its section %s, its text %s"
+                         % (title, wanted, title in sections, has_text))
+        print("%s: linked %s" % (title, wanted))
+    known = {"Quorvel", "Px IBM VGA8 (the score font, img/hyperfont.ttf)"} | {
+        n[0] for n in NOTICES}
+    for title in titles:
+        if title not in known:
+            wrong.append("a section the test does not know: %s" % title)
+    if wrong:
+        raise AssertionError("licences.html and the link disagree: " + "; ".join(wrong))
+
+
+def gamepads():
+    """The gamepads (platform/windows/pads.cpp) through SDL2's virtual
+    joysticks, under wine (tests/windows/mingw/pad_tests.cpp): every button
+    and the stick mapped as the page maps them, a second pad, and pads
+    unplugged."""
+    tests = os.environ.get("QUORVEL_WINDOWS_PADS", "")
+    if not os.path.exists(tests):
+        raise AssertionError("QUORVEL_WINDOWS_PADS names no program: %r" % tests)
+    try:
+        proc = subprocess.run(wine().argv(tests), env=wine().env(blackbox.program_env(None)),
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              stdin=subprocess.DEVNULL, timeout=SESSION_S)
+    finally:
+        wine().stop()
+    out = proc.stdout.decode("utf-8", "replace").replace("\r", "")
+    print(out)
+    failed = [line for line in out.splitlines() if line.startswith("FAILED")]
+    if proc.returncode != 0 or failed or "0 failed" not in out.splitlines():
+        raise AssertionError("the gamepads' test failed (status %d): %s"
+                             % (proc.returncode, failed or out[-2000:]))
 
 
 def same_build_twice():
@@ -806,15 +896,21 @@ def program_file(c):
     for text in (b"*** stack smashing detected ***", b"*** buffer overflow detected ***"):
         if text not in data:
             raise AssertionError("the program lacks libssp's %r" % text)
-    icon = open(os.path.join(e2e_test.SOURCE, "icons", "hicolor", "48x48", "apps",
-                             "quorvel.png"), "rb").read()
-    if icon not in data:
-        raise AssertionError("the 48x48 icon is not in the program")
+    for size in ICON_SIZES:
+        with open(os.path.join(e2e_test.SOURCE, "icons", "hicolor", "%dx%d" % (size, size),
+                               "apps", "quorvel.png"), "rb") as f:
+            if f.read() not in data:
+                raise AssertionError("the %dx%d icon is not in the program" % (size, size))
+
+
+# The icon's sizes in the program: every one Explorer, the taskbar and the
+# Start menu ask for.
+ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
 
 
 # Windows' own DLLs, every one the program may import.
 WINDOWS_DLLS = ["advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll",
-                "ole32.dll", "oleaut32.dll", "shell32.dll", "user32.dll",
+                "ole32.dll", "oleaut32.dll", "setupapi.dll", "shell32.dll", "user32.dll",
                 "version.dll", "winmm.dll"]
 
 
@@ -996,6 +1092,8 @@ CASES = {
     "layer-answers": (layer_answers, None),
     "log-folder-read-only": (lambda: log_trouble("log-folder-read-only"), None),
     "log-disk-full": (lambda: log_trouble("log-disk-full"), None),
+    "gamepads": (gamepads, None),
+    "notices": (notices, None),
     "player-driver-fails": (player_driver_fails,
                             {"env_changes": {"SDL_AUDIODRIVER": "winmm",
                                              "WINEDLLOVERRIDES": "winepulse.drv,winealsa.drv=d"}}),

@@ -13,10 +13,24 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The application icon's sizes, each drawn rather than scaled: Windows'
+// (16, 24, 32, 48, 64, 128 and 256, packaging/windows), the Linux install's
+// (48, 128) and the web page's installable ones (192, 512,
+// web/manifest.webmanifest).
+const int iconSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
+
+// Where the icon of one size goes, below the output folder.
+fs::path iconPath(int size)
+{
+    std::string side = std::to_string(size);
+    return fs::path("icons/hicolor") / (side + "x" + side) / "apps/quorvel.png";
+}
 
 const char* const fontSource = "/usr/share/fonts/pc/Px_IBM_VGA8.ttf";
 // The size the game draws the score at (src/init.cpp).
@@ -134,8 +148,10 @@ int main(int argc, char** argv)
     }
     const fs::path out = argv[1];
     std::error_code ec;
-    for (const char* dir : {"img", "snd", "icons/hicolor/48x48/apps", "icons/hicolor/128x128/apps",
-                            "icons/hicolor/192x192/apps", "icons/hicolor/512x512/apps"}) {
+    std::vector<std::string> dirs = {"img", "snd"};
+    for (int size : iconSizes)
+        dirs.push_back(iconPath(size).parent_path().string());
+    for (const std::string& dir : dirs) {
         fs::create_directories(out / dir, ec);
         if (ec) {
             std::fprintf(stderr, "assetgen: cannot create %s: %s\n", (out / dir).string().c_str(),
@@ -148,14 +164,11 @@ int main(int argc, char** argv)
               png(drawSprites(), out / "img/game-sprites.png", true) &&
               png(menu, out / "img/menu.png", false) &&
               png(drawMenuOpts(menu), out / "img/menu-opts.png", true) &&
-              png(drawIcon(48), out / "icons/hicolor/48x48/apps/quorvel.png", true) &&
-              png(drawIcon(128), out / "icons/hicolor/128x128/apps/quorvel.png", true) &&
-              // The web page's installable sizes (web/manifest.webmanifest).
-              png(drawIcon(192), out / "icons/hicolor/192x192/apps/quorvel.png", true) &&
-              png(drawIcon(512), out / "icons/hicolor/512x512/apps/quorvel.png", true) &&
               writeWav(makeBounce(), (out / "snd/bounce.wav").string()) &&
               writeWav(makeMenuMove(), (out / "snd/menu-opt.wav").string()) && writeFont(out) &&
               // The score font drawn beforehand, for the page's layer.
               writeGlyphs(fontSource, scorePoints, (out / "img/hyperfont-15.glyphs").string());
+    for (int size : iconSizes)
+        ok = ok && png(drawIcon(size), out / iconPath(size), true);
     return ok ? 0 : 1;
 }
