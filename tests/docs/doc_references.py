@@ -28,6 +28,7 @@ import json
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -319,9 +320,21 @@ def check_settings(root, texts, problems):
     return len(named)
 
 
-def ctest_labels(root):
-    """Every CTest label the build's CMake files give a test."""
+def ctest_labels(root, build=None):
+    """Every CTest label the build's CMake files give a test by name, and
+    every label the tests of a configured build folder have (ctest
+    --print-labels: labels made up in CMake's variables too)."""
     labels = set()
+    if build:
+        if not os.path.isdir(build):
+            raise SystemExit("FAILED: the build folder %s is not there" % build)
+        listed = subprocess.run(["ctest", "--print-labels"], cwd=build, capture_output=True,
+                                text=True, check=False)
+        if listed.returncode != 0 or "All Labels:" not in listed.stdout:
+            raise SystemExit("FAILED: ctest --print-labels in %s: status %d, %s%s"
+                             % (build, listed.returncode, listed.stdout, listed.stderr))
+        after = listed.stdout.split("All Labels:", 1)[1]
+        labels.update(line.strip() for line in after.splitlines() if line.strip())
     for folder, dirs, files in os.walk(root):
         dirs[:] = [d for d in dirs if d != ".git" and not d.startswith("build")]
         for name in files:
@@ -372,12 +385,12 @@ def man_text(root):
     return read(root, MAN_PAGE).replace("\\-", "-")
 
 
-def check(root, kinds):
+def check(root, kinds, build=None):
     """The problems of every doc in root, for the kinds of check named."""
     problems = []
     counts = dict.fromkeys(kinds, 0)
     texts = [(rel, read(root, rel)) for rel in docs(root)]
-    labels = ctest_labels(root) if "labels" in kinds else set()
+    labels = ctest_labels(root, build) if "labels" in kinds else set()
     for rel, text in texts:
         if "paths" in kinds:
             counts["paths"] += check_paths(root, rel, text, problems)
@@ -403,7 +416,7 @@ def check(root, kinds):
 
 
 def run(kind):
-    problems, counts, ndocs = check(ROOT, [kind])
+    problems, counts, ndocs = check(ROOT, [kind], os.environ.get("QUORVEL_DOCS_BUILD"))
     if not docs(ROOT):
         raise SystemExit("FAILED: no docs found below %s" % ROOT)
     if counts[kind] == 0:
