@@ -56,6 +56,20 @@ async function padPress(g, index, button) {
                 async () => (await g.page.evaluate(() => window.quorvelPadReads)) > reads + 1);
 }
 
+// Put in the page before it loads: every set of keys the page asks the
+// browser to keep (the Keyboard Lock API), in window.quorvelLocked.
+function recordKeyboardLock() {
+  const k = navigator.keyboard;
+  window.quorvelLocked = [];
+  if (!k || !k.lock)
+    return;
+  const lock = k.lock.bind(k);
+  k.lock = (keys) => {
+    window.quorvelLocked.push(keys ? [...keys] : null);
+    return lock(keys);
+  };
+}
+
 export const cases = {
   // Stand-in gamepads: the menu, the paddle, Escape, two pads, a pad
   // unplugged in a game; the keyboard beside them.
@@ -171,7 +185,7 @@ export const cases = {
   // was. On a tablet, where the button stays in full screen, the same
   // button leaves it.
   async 'fullscreen'(run) {
-    const g = await Game.open(run);
+    const g = await Game.open(run, {before: recordKeyboardLock});
     try {
       await g.menuShown();
       const look = () => g.page.evaluate(() => {
@@ -216,6 +230,12 @@ export const cases = {
       const after = await look();
       check(after.full, 'a short press of Escape in a game left full screen: ' +
             JSON.stringify(after));
+      // Headless chromium leaves full screen on no key the protocol sends,
+      // so that Escape stays the game's in a real one is read from what the
+      // page asked the browser to keep.
+      const locked = await g.page.evaluate(() => window.quorvelLocked);
+      check(locked.some((keys) => keys && keys.includes('Escape')),
+            'in full screen the page kept no Escape from the browser: ' + JSON.stringify(locked));
       // Escape held is the browser's own way out, which headless chromium
       // does not take from the protocol's keys: the page leaves instead.
       await g.page.evaluate(() => document.exitFullscreen());
