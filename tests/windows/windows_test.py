@@ -87,7 +87,8 @@ class Case(e2e_test.Case):
         # Every log of an earlier case goes: each run writes its own afresh.
         logs = os.path.join(wine().user_folder("LocalAppData"), "Quorvel")
         for old in os.listdir(logs) if os.path.isdir(logs) else ():
-            os.remove(os.path.join(logs, old))
+            if old.endswith(".log"):
+                os.remove(os.path.join(logs, old))
         if start is True:
             # As Explorer starts it: through the shell, with no standard
             # handles (wine's start, which waits for its end and gives its
@@ -1034,6 +1035,8 @@ def log_trouble(name):
         log = os.path.join(folder, "quorvel.log")
         if how == "read-only" and os.path.exists(log):
             raise AssertionError("a log in the read-only folder: %s" % log)
+        if how == "full" and os.statvfs(folder).f_bavail != 0:
+            raise AssertionError("the log's file system had room again during the run")
     finally:
         wine().stop()
         subprocess.run(["umount", folder], check=True)
@@ -1071,6 +1074,11 @@ CASES = {
                          {"env_changes": {"SDL_AUDIODRIVER": "disk",
                                           "SDL_DISKAUDIOFILE": windows_path(AUDIO_FILE)}}),
     "scale-fits-screen": (scale_fits_screen, {"size": "1600x1200"}),
+    # Where the width and the height allow different scales, the smaller
+    # wins: 5 across 1920 but 4 down 1080 with the frame; 3 across 1200
+    # but 6 down 1600.
+    "scale-fits-wide-screen": (lambda c: scaled(c, 4), {"size": "1920x1080"}),
+    "scale-fits-tall-screen": (lambda c: scaled(c, 3), {"size": "1200x1600"}),
     "scale-asked": (scale_asked(2, 2), {"size": "1600x1200", "env_changes": {"QUORVEL_SCALE": "2"}}),
     "scale-asked-largest": (scale_asked(4, 4), {"size": "1600x1200",
                                                 "env_changes": {"QUORVEL_SCALE": "4"}}),
