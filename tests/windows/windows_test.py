@@ -1079,6 +1079,8 @@ CASES = {
     # but 6 down 1600.
     "scale-fits-wide-screen": (lambda c: scaled(c, 4), {"size": "1920x1080"}),
     "scale-fits-tall-screen": (lambda c: scaled(c, 3), {"size": "1200x1600"}),
+    # One pixel row more than 4 x 240: 4 without the window's frame, 3 with.
+    "scale-fits-with-its-frame": (lambda c: scaled(c, 3), {"size": "1920x961"}),
     "scale-asked": (scale_asked(2, 2), {"size": "1600x1200", "env_changes": {"QUORVEL_SCALE": "2"}}),
     "scale-asked-largest": (scale_asked(4, 4), {"size": "1600x1200",
                                                 "env_changes": {"QUORVEL_SCALE": "4"}}),
