@@ -244,10 +244,13 @@ TEST(SourceRelease, UnpackedAwayFromAnyCheckoutPassesTheQuickSuite)
     ASSERT_TRUE(fs::is_directory(tree)) << tree;
     ASSERT_FALSE(fs::exists(folder / "shared")) << "the release unpacked a shared/ beside " << tree;
 
-    // The inner run leaves its own release check out.
-    RunResult suite =
-        run({"./tools/test", "--quick"},
-            {{{"QUORVEL_RELEASE_CHECK", ""}}, tree.string(), std::chrono::minutes(40)});
+    // The inner run leaves its own release check out, and the measurements
+    // of CPU use too: they want the machine to themselves, and this run has
+    // the rest of the outer suite beside it (the outer run measures them).
+    RunResult suite = run({"./tools/test", "--quick"},
+                          {{{"QUORVEL_RELEASE_CHECK", ""}, {"QUORVEL_TEST_LEAVE_OUT", "cpu"}},
+                           tree.string(),
+                           std::chrono::minutes(40)});
     std::string out = suite.out + suite.err;
     std::string tail = out.size() > 6000 ? out.substr(out.size() - 6000) : out;
     EXPECT_EQ(suite.status, 0) << "./tools/test --quick in " << tree << " ends:\n" << tail;
