@@ -50,4 +50,5 @@ set(QUORVEL_LAYER_PLATFORM ${QUORVEL_WINDOWS_DIR}/platform.cpp ${QUORVEL_WINDOWS
   ${QUORVEL_WINDOWS_DIR}/sound.cpp ${QUORVEL_WINDOWS_DIR}/pads.cpp)
 set(QUORVEL_LAYER_INCLUDES ${QUORVEL_WINDOWS_DIR}/include)
 include(${CMAKE_CURRENT_LIST_DIR}/sdl12on2.cmake)
-target_include_directories(quorvel_bridge2 PRIVATE ${QUORVEL_WINDOWS_DIR})
+# The program's lines (src/lines.h): the no-sound line is the Windows layer's.
+target_include_directories(quorvel_bridge2 PRIVATE ${QUORVEL_WINDOWS_DIR} ${PROJECT_SOURCE_DIR}/src)

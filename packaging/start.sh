@@ -33,9 +33,12 @@ set -u
 GAME_WIDTH=320
 GAME_HEIGHT=240
 SCREEN_MARGIN=64
+# The program's lines this script reads or says, as src/lines.h names them
+# (kNoSoundDevice, kSoundInitFailed, kStartFailed; tests/package/launch_test.py
+# holds these to it): the line when no sound device opens, and the last two
+# lines of a start-up that failed at the sound device (and only there); the
+# mixer's own line before them differs between libraries.
 NO_SOUND_LINE="No sound device: playing without sound."
-# The last two lines of a start-up that failed at the sound device (and
-# only there); the mixer's own line before them differs between libraries.
 SOUND_FAILED="Error during sound init."
 INIT_FAILED="Some errors occurred during initialization."
 # How often the first run's output is looked at while it is held back, in

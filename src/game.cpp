@@ -16,6 +16,7 @@
 #include "court.h"
 #include "frame.h"
 #include "init.h"
+#include "lines.h"
 #include "randgen.h"
 #include "sheet.h"
 
@@ -136,13 +137,13 @@ int loadImages()
     // Used as IMG_Load returns them, with no conversion to the display's format.
     bgGame = IMG_Load("img/game.png");
     if (bgGame == nullptr) {
-        std::puts("Unable to load a necessary PNG file.");
+        std::puts(kNoPng);
         return 1;
     }
     // On failure the background stays loaded: the process ends right after.
     sprites = IMG_Load("img/game-sprites.png");
     if (sprites == nullptr) {
-        std::puts("Unable to load a necessary PNG file.");
+        std::puts(kNoPng);
         return 1;
     }
     return 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "court.h"
+#include "lines.h"
 #include "sheet.h"
 #include "sound.h"
 
@@ -36,7 +37,7 @@ int initGame()
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     if (initSound() != 0) {
-        std::puts("Error during sound init.");
+        std::puts(kSoundInitFailed);
         return 1;
     }
     screen = SDL_SetVideoMode(screenWidth, screenHeight, 0, 0);
@@ -71,7 +72,7 @@ void quitGame()
     // FreeType's shutdown closes the font's face; only the font's own small
     // record stays until the process ends.
     TTF_Quit();
-    std::puts("SDL, SDL_mixer, and TTF have been shut down.");
+    std::puts(kShutDown);
 }
 
 void printVersion()

@@ -7,6 +7,7 @@
 
 #include "game.h"
 #include "init.h"
+#include "lines.h"
 #include "menu.h"
 #include "randgen.h"
 
@@ -18,7 +19,7 @@ int main(int, char**)
 
     initRandom();
     if (initGame() != 0) {
-        std::puts("Some errors occurred during initialization.");
+        std::puts(kStartFailed);
         return 1;
     }
     // showMenu's result: 0 after a chosen entry, 1 when its assets did not
@@ -36,6 +37,6 @@ int main(int, char**)
     // entry, but without the exit line and with status 1.
     if (menuResult != 0)
         return 1;
-    std::puts("Quorvel is exiting normally.");
+    std::puts(kExiting);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "frame.h"
 #include "init.h"
+#include "lines.h"
 #include "sound.h"
 #include "sprites.h"
 
@@ -74,14 +75,14 @@ void switchOption(int option)
 
 int showMenu()
 {
-    std::puts("Showing menu now");
+    std::puts(kShowingMenu);
 
     bgMenu = IMG_Load("img/menu.png");
     if (bgMenu == nullptr)
-        return failLoad("Unable to load a necessary PNG file.");
+        return failLoad(kNoPng);
     menuOpts = IMG_Load("img/menu-opts.png");
     if (menuOpts == nullptr)
-        return failLoad("Unable to load a necessary PNG file.");
+        return failLoad(kNoPng);
 
     SND_Data moveSound;
     moveSound.chunk = Mix_LoadWAV_RW(SDL_RWFromFile("snd/menu-opt.wav", "rb"), 1);
@@ -171,6 +172,6 @@ int showMenu()
     moveSound.chunk = nullptr;
     freeMenuPictures();
 
-    std::puts("Exiting menu.");
+    std::puts(kExitingMenu);
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "lines.h"
+
 namespace {
 
 // How long to sleep between two looks at the mixer while sounds die away.
@@ -23,7 +25,7 @@ void closeAudioAtExit()
 
 int initSound()
 {
-    std::printf("Compiled with SDL_mixer version: %d.%d.%d\n", MIX_MAJOR_VERSION, MIX_MINOR_VERSION,
+    std::printf("%s%d.%d.%d\n", kMixerLinePrefix, MIX_MAJOR_VERSION, MIX_MINOR_VERSION,
                 MIX_PATCHLEVEL);
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096) == -1) {
         std::printf("Mix_OpenAudio error: %s\n", SDL_GetError());

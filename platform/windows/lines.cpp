@@ -37,6 +37,7 @@
 #include <vector>
 #include <thread>
 
+#include "lines.h"
 #include "platform.h"
 
 namespace {
@@ -141,9 +142,9 @@ void keepLines(const char* text, size_t n)
                 partLine += c;
             continue;
         }
-        if (partLine == menuLine)
+        if (partLine == kShowingMenu)
             inMenu = true;
-        else if (partLine == menuLeftLine)
+        else if (partLine == kExitingMenu)
             inMenu = false;
         lastLines.push_back(partLine);
         partLine.clear();

@@ -4,12 +4,6 @@
 // place before the program's main runs.
 #pragma once
 
-// The line when no sound device opens, as the Linux launcher prints it.
-inline constexpr const char* noSoundLine = "No sound device: playing without sound.";
-// The program's lines as its menu opens and as it ends.
-inline constexpr const char* menuLine = "Showing menu now";
-inline constexpr const char* menuLeftLine = "Exiting menu.";
-
 // The program's lines: what it prints on standard output and error goes on
 // to where they lead (a console, a pipe, a file) and also into the log file,
 // %LOCALAPPDATA%\Quorvel\quorvel.log, written afresh at each start, because
@@ -18,8 +12,8 @@ inline constexpr const char* menuLeftLine = "Exiting menu.";
 // status not 0, or exit() called before main returned) shows its last lines
 // and the log's path in a message box before it ends, with its status.
 void startLines();
-// Whether the program is in its menu, as its lines tell (menuLine, then
-// menuLeftLine); they reach the platform within a frame.
+// Whether the program is in its menu, as its lines tell (kShowingMenu, then
+// kExitingMenu); they reach the platform within a frame.
 bool programInMenu();
 // What the program's main returned.
 void noteMainStatus(int status);

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform.h"
+#include "lines.h"
 
 extern "C" int win12_OpenAudio(int frequency, Uint16 format, int channels, int chunksize)
 {
@@ -23,7 +23,7 @@ extern "C" int win12_OpenAudio(int frequency, Uint16 format, int channels, int c
         return 0;
     if (std::getenv("SDL_AUDIODRIVER") != nullptr)
         return -1;
-    std::fputs(noSoundLine, stderr);
+    std::fputs(kNoSoundDevice, stderr);
     std::fputc('\n', stderr);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: Zlib
 # SPDX-FileCopyrightText: 2026 The Quorvel developers
-"""The program's lines, read from program_lines.h beside this file, so the
-scripts, the browser tests and the C++ tests share one table."""
+"""The program's lines, read from src/lines.h, where the program and every
+reader of its lines take them from."""
 import os
 import re
 
@@ -12,7 +12,7 @@ def program_lines():
     """{name: text} of every line the header names (kShowingMenu, ...). A
     definition ("inline constexpr ...") written another way is an error,
     never a name left out."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "program_lines.h")
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "lines.h")
     lines = {}
     with open(path) as f:
         for number, line in enumerate(f, 1):

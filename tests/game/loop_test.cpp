@@ -13,9 +13,9 @@
 
 #include "game.h"
 #include "init.h"
+#include "lines.h"
 #include "randgen.h"
 #include "support.h"
-#include "program_lines.h"
 
 namespace {
 

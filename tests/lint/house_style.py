@@ -183,7 +183,7 @@ def editorconfig_problems(root, files):
 CONSTANT = re.compile(r"^(?:(?:static|inline|extern)\s+)*(?:constexpr|const)\b[^;(){}=]*?"
                       r"\b([A-Za-z_]\w*)\s*(?:=|\[|\{)")
 OTHER_SPELLING = re.compile(r"^(k[A-Z]\w*|[A-Z][A-Z0-9_]+)$")
-READ_BY_NAME = {"tests/common/program_lines.h", "tests/common/menu_failures.h"}
+READ_BY_NAME = {"src/lines.h", "tests/common/menu_failures.h"}
 
 
 def constant_name_problems(root, files):
@@ -227,7 +227,7 @@ PLANTED_FILES = {
     "src/crowded.cpp": "int crowded(){return 0;}\n",
     "src/named.h": "inline constexpr int goodName = 1;\nconstexpr int kBadName = 2;\n"
                    "const char* const BAD_NAME[] = {};\nvoid f()\n{\n    const int W = 3;\n}\n",
-    "tests/common/program_lines.h": "inline constexpr char kReadByName[] = \"x\";\n",
+    "src/lines.h": "inline constexpr char kReadByName[] = \"x\";\n",
     "tools/clean": "#!/bin/sh\necho \"$1\"\n",
     "tools/unquoted": "#!/bin/sh\necho $1\n",
     "tools/step.sh": "cd \"$1\"\nls\n",

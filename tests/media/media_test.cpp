@@ -25,11 +25,11 @@
 #include "fixtures.h"
 #include "init.h"
 #include "library_text.h"
+#include "lines.h"
 #include "mixer_settings.h"
 #include "sdl_flavour.h"
 #include "sound.h"
 #include "startup.h"
-#include "program_lines.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include "frame.h"
 #include "fixtures.h"
 #include "init.h"
+#include "lines.h"
 #include "menu.h"
 #include "menu_failures.h"
 #include "pixels.h"
 #include "sound.h"
 #include "startup.h"
 #include "suite_setup.h"
-#include "program_lines.h"
 
 // ---------------------------------------------------------------------------
 // The keyboard: one key set of a script for each pass of the menu, through

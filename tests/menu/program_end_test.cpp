@@ -17,8 +17,8 @@
 
 #include "child.h"
 #include "doubles.h"
+#include "lines.h"
 #include "menu_failures.h"
-#include "program_lines.h"
 #include "randgen.h"
 
 // The program's entry, built under this name for the tests.

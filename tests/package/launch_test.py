@@ -261,7 +261,7 @@ NO_SERVERS = {"PULSE_SERVER": "unix:/nonexistent/quorvel-pulse",
               "PIPEWIRE_REMOTE": "/nonexistent/quorvel-pipewire",
               "JACK_NO_START_SERVER": "1", "SDL_AUDIODRIVER": None}
 NO_SOUND_LINE = LINES["kNoSoundDevice"]
-SOUND_FAILED = ["Error during sound init.", LINES["kStartFailed"]]
+SOUND_FAILED = [LINES["kSoundInitFailed"], LINES["kStartFailed"]]
 
 
 def sound_env(folder, device):

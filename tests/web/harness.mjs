@@ -38,12 +38,11 @@ const PULSE_STOP_MS = 5000;
 export const SCANCODE = {Return: 40, Escape: 41, Tab: 43, Space: 44, Down: 81, Up: 82,
                          LeftAlt: 226};
 
-// The lines the program prints, as the tests name them once
-// (tests/common/program_lines.h, one definition a line; a line of another
-// form is an error). The page's mixer is built against SDL_mixer 1.2.12's
-// header.
+// The lines the program prints, as it names them once (src/lines.h, one
+// definition a line; a line of another form is an error). The page's mixer
+// is built against SDL_mixer 1.2.12's header.
 function programLines() {
-  const path = join(ROOT, 'tests', 'common', 'program_lines.h');
+  const path = join(ROOT, 'src', 'lines.h');
   const lines = {};
   readFileSync(path, 'utf8').split('\n').forEach((line, i) => {
     if (!line.startsWith('inline constexpr'))
