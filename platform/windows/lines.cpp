@@ -56,11 +56,14 @@ constexpr size_t boxLines = 8;
 constexpr size_t boxLineBytes = 200;
 
 std::FILE* logFile = nullptr;
-std::wstring logPath;
-std::mutex logMutex;
+// The state the readers share with the rest of the program is never
+// destroyed: a reader that still waits on its pipe when the process ends
+// (wine, above) may wake after the static objects' destructors have run.
+std::wstring& logPath = *new std::wstring;
+std::mutex& logMutex = *new std::mutex;
 // The program's last lines and the one being written, under logMutex.
-std::vector<std::string> lastLines;
-std::string partLine;
+std::vector<std::string>& lastLines = *new std::vector<std::string>;
+std::string& partLine = *new std::string;
 // Whether the program's last word was its menu's first line rather than
 // its last (before either, it is about to show the menu).
 std::atomic<bool> inMenu{true};
@@ -70,7 +73,7 @@ std::atomic<bool> inMenu{true};
 int mainStatus = -1;
 // The readers still running, under logMutex; `drained` tells of each end.
 int readers = 0;
-std::condition_variable drained;
+std::condition_variable& drained = *new std::condition_variable;
 
 struct Stream {
     std::FILE* file;
