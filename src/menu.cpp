@@ -20,10 +20,12 @@ namespace {
 constexpr int entryPlayers[3] = {1, 2, 0};
 constexpr int quitEntry = 2;
 // The shortest time from one of the menu's flips to the next, on the
-// millisecond clock: at least 16 ms of real time (the clock counts whole
-// milliseconds), so the menu shows no more frames than a 60 Hz display
-// does (one every 16.7 ms).
-constexpr Uint32 menuFrameMs = 17;
+// millisecond clock: at least 33 ms of real time (the clock counts whole
+// milliseconds), two frames of a 60 Hz display, about the pace of a game's
+// frames. The menu's picture changes only with a key, and at a 60 Hz pace
+// its flips alone (each scaled and copied whole to a large window) would
+// take a tenth of a core.
+constexpr Uint32 menuFrameMs = 34;
 
 // Frees the menu's pictures, or whatever of them it has loaded so far: a
 // failed load ends the program right after, but nothing is left behind

@@ -359,16 +359,16 @@ TEST_F(MenuTest, AWindowCloseRequestBeforeTheMenuQuitsItWithoutDrawing)
 }
 
 // ---------------------------------------------------------------------------
-// The pace: each pass waits until 17 ms have passed on the millisecond
-// clock since its flip began, at least 16 ms of real time.
+// The pace: each pass waits until 34 ms have passed on the millisecond
+// clock since its flip began, at least 33 ms of real time.
 
 TEST_F(MenuTest, EachPassWaitsOutItsFrameFromItsFlip)
 {
     // How long each pass's flip takes; reading the keys takes 3 ms more,
     // which comes before the flip and is not waited for. The last pass
     // chooses, and the menu leaves without a wait.
-    const Uint32 flipMs[] = {0, 1, 16, 17, 18, 40, 0};
-    const std::vector<Uint32> waits = {17, 16, 1};
+    const Uint32 flipMs[] = {0, 1, 33, 34, 35, 60, 0};
+    const std::vector<Uint32> waits = {34, 33, 1};
     std::vector<Uint32> flipStarts;
     play("paced", {{}, {}, {}, {}, {}, {}, {SDLK_RETURN}}, [&](size_t) { fake::now += 3; });
     fake::onFlip = [&] {
@@ -377,10 +377,10 @@ TEST_F(MenuTest, EachPassWaitsOutItsFrameFromItsFlip)
             fake::now += flipMs[flipStarts.size() - 1];
     };
     EXPECT_EQ(runMenu(), 0) << "showMenu's result";
-    EXPECT_EQ(fake::delays, waits) << "each pass's wait: 17 ms less its flip's time";
+    EXPECT_EQ(fake::delays, waits) << "each pass's wait: 34 ms less its flip's time";
     ASSERT_EQ(flipStarts.size(), std::size(flipMs)) << "flips";
     for (size_t i = 1; i < flipStarts.size(); ++i)
-        EXPECT_GE(flipStarts[i] - flipStarts[i - 1], 17u)
+        EXPECT_GE(flipStarts[i] - flipStarts[i - 1], 34u)
             << "from flip " << i - 1 << " at " << flipStarts[i - 1] << " ms to flip " << i << " at "
             << flipStarts[i] << " ms";
 }
@@ -449,7 +449,7 @@ TEST_F(MenuTest, EveryMovePlaysTheMoveSoundAndTheMenuWaitsForIt)
     // menu waits in 100 ms steps until it is over, and only then frees the
     // sample and its pictures.
     // Three passes wait out their frames first.
-    EXPECT_EQ(fake::delays, (std::vector<Uint32>{17, 17, 17, 100, 100, 100}))
+    EXPECT_EQ(fake::delays, (std::vector<Uint32>{34, 34, 34, 100, 100, 100}))
         << "the menu's waits: three passes' frames, then for the 300 ms move sound to end";
     ASSERT_EQ(fake::frees.size(), 3u) << "the sample and the two pictures";
     for (const fake::Free& f : fake::frees)

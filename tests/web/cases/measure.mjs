@@ -108,10 +108,10 @@ export const cases = {
             (100 * run.report.menu.busy).toFixed(1) + ' % of the time');
       check(run.report.game.busy < 0.1, 'a game kept the main thread busy ' +
             (100 * run.report.game.busy).toFixed(1) + ' % of the time (' + run.engine + ')');
-      // The menu waits at least 16 ms after each flip: at most 62.5 a second
+      // The menu waits at least 33 ms after each flip: at most 30.3 a second
       // (fewer on a busy machine), and the browser's frame is not waited for
-      // on top of it (else about 30).
-      check(run.report.menu.flipsPerSecond > 40 && run.report.menu.flipsPerSecond <= 62.5,
+      // on top of it (else about 20, three of the display's frames).
+      check(run.report.menu.flipsPerSecond > 24 && run.report.menu.flipsPerSecond <= 30.5,
             'the menu showed ' + run.report.menu.flipsPerSecond.toFixed(1) + ' frames a second');
       // A frame lasts at least 30 ms: up to 33 a second.
       check(run.report.game.flipsPerSecond > 25 && run.report.game.flipsPerSecond < 34,
