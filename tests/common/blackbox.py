@@ -16,6 +16,7 @@ import fcntl
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -207,6 +208,22 @@ class Xvfb:
 
     def stop(self):
         _end_group(self.proc)
+        for sock in getattr(self, "held", ()):
+            sock.close()
+        self.held = []
+
+    def vanish(self):
+        """The display goes away, as when its X server dies, but its number
+        stays taken until stop(): a socket of this process is bound, never
+        listening, at the display's abstract address, where clients look
+        first. No other test's Xvfb then starts on the number (it finds the
+        address in use and takes another), and a client of the old display
+        that tries again (a dialog shown after the loss) is refused at once
+        instead of reaching another test's server."""
+        _end_group(self.proc)
+        sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        sock.bind("\0/tmp/.X11-unix/X" + self.name.lstrip(":"))
+        self.held = [sock]
 
     def __enter__(self):
         return self

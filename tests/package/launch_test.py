@@ -555,7 +555,7 @@ def display_gone(name):
             q.wait_for(window, 20, step=0.1)
             q.wait_line_count(LINES["kShowingMenu"], 1, 20)
             program = [pid for pid, args in q.children() if args and args[0].endswith("/quorvel")]
-            xvfb.stop()
+            xvfb.vanish()
             status = q.wait_end(60)
             left = q.children()
             if left:
