@@ -9,7 +9,6 @@ the test's own laid out as packaging/web/site.py lays a page out.
     deploy_test.py --list     names every case
 """
 
-import importlib.util
 import json
 import os
 import shutil
@@ -29,10 +28,10 @@ LAST = ["manifest.webmanifest", "sw.js", "index.html", "build.json"]
 
 
 def load_deploy():
-    spec = importlib.util.spec_from_file_location("deploy", DEPLOY)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    """packaging/web/deploy.py as a module, for its functions."""
+    sys.path.insert(0, os.path.dirname(DEPLOY))
+    import deploy  # noqa: E402
+    return deploy
 
 
 def build(name, tag=None):
