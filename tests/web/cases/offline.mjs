@@ -82,11 +82,21 @@ const keptBuilds = (g) => g.page.evaluate(async () => {
   return {builds, newest: newest ? await newest.text() : null};
 });
 
+// Runs body(s) with a server of its own on a copy of the site, closed and
+// removed afterwards however the body ends.
+async function withSiteCopy(site, body) {
+  const s = await siteCopy(site);
+  try {
+    return await body(s);
+  } finally {
+    s.close();
+  }
+}
+
 export const cases = {
   // One visit, then the network gone: a reload shows the menu and plays.
   async 'offline'(run) {
-    const s = await siteCopy(run.site);
-    try {
+    await withSiteCopy(run.site, async (s) => {
       s.rebuild('A');
       const g = await Game.open(run, {url: s.url});
       try {
@@ -113,16 +123,13 @@ export const cases = {
       } finally {
         await g.close();
       }
-    } finally {
-      s.close();
-    }
+    });
   },
 
   // Where there are no service workers (http:// on another host), the
   // page plays from the network as before.
   async 'no-worker'(run) {
-    const s = await siteCopy(run.site);
-    try {
+    await withSiteCopy(run.site, async (s) => {
       const elsewhere = 'http://quorvel.test:' + s.server.address().port + '/';
       // Another name for 127.0.0.1: chromium's resolver rules, Firefox's
       // local domains.
@@ -141,16 +148,13 @@ export const cases = {
       } finally {
         await g2.close();
       }
-    } finally {
-      s.close();
-    }
+    });
   },
 
   // A new build replaces the kept one on the next visit with a network,
   // whole; one that cannot be fetched whole leaves the kept one whole.
   async 'new-build'(run) {
-    const s = await siteCopy(run.site);
-    try {
+    await withSiteCopy(run.site, async (s) => {
       s.rebuild('A');
       const g = await Game.open(run, {url: s.url});
       try {
@@ -192,8 +196,6 @@ export const cases = {
       } finally {
         await g.close();
       }
-    } finally {
-      s.close();
-    }
+    });
   },
 };
