@@ -130,6 +130,10 @@ def _end_group(proc):
 # The X server.
 
 
+# How long vanish() tries to take a gone display's address.
+VANISH_BIND_S = 10
+
+
 class Xvfb:
     """An X server on a display number it picks itself (-displayfd), so any
     number of tests can start one at once; 640x480 (or `size`, "WxH"), 24
@@ -221,9 +225,22 @@ class Xvfb:
         that tries again (a dialog shown after the loss) is refused at once
         instead of reaching another test's server."""
         _end_group(self.proc)
-        sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        sock.bind("\0/tmp/.X11-unix/X" + self.name.lstrip(":"))
-        self.held = [sock]
+        # The address is free once the last of the server's descriptors is
+        # closed, which may come a little after the server itself ends (a
+        # child of its own); while it is not, the number stays taken anyway.
+        address = "\0/tmp/.X11-unix/X" + self.name.lstrip(":")
+        deadline = time.monotonic() + VANISH_BIND_S
+        while True:
+            sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                sock.bind(address)
+                self.held = [sock]
+                return
+            except OSError:
+                sock.close()
+                if time.monotonic() > deadline:
+                    return
+                time.sleep(0.05)
 
     def __enter__(self):
         return self
