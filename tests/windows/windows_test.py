@@ -40,6 +40,7 @@ import quorvel_e2e as e2e  # noqa: E402
 import blackbox  # noqa: E402
 import case_script  # noqa: E402  (found through quorvel_e2e's path)
 import layer_compare  # noqa: E402  (the same)
+import notices_check  # noqa: E402  (the same)
 
 WINDOWS_DIR = os.environ.get("QUORVEL_WINDOWS_DIR", "")
 VERSION = os.environ.get("QUORVEL_VERSION", "?")
@@ -441,63 +442,15 @@ def uninstall_by_hand(folder, shortcut):
                    stdin=subprocess.DEVNULL, timeout=INSTALL_S)
 
 
-# Every notice the zip's licences.html may hold: the section's title, the
-# library (static archive) and, for code inside one, the object whose
-# linking asks for it, and a line of the notice's own text.
-NOTICES = [
-    ("SDL2", "libSDL2.a", None, "Sam Lantinga"),
-    ("yuv2rgb (inside SDL2)", "libSDL2.a", r"yuv_rgb\.c\.obj",
-     "Copyright (c) 2016, Adrien Descamps"),
-    ("SDL_yuv_sw.c (inside SDL2)", "libSDL2.a", r"SDL_yuv_sw\.c\.obj",
-     "Copyright (c) 1995 Erik Corry"),
-    ("SDL2's maths library (inside SDL2)", "libSDL2.a", r"[eks]_\w+\.c\.obj",
-     "Developed at SunPro"),
-    ("SDL_qsort.c (inside SDL2)", "libSDL2.a", r"SDL_qsort\.c\.obj", "Gareth McCaughan"),
-    ("HIDAPI (inside SDL2)", "libSDL2.a", r"SDL_hidapi\.c\.obj",
-     "Copyright (c) 2010, Alan Ott, Signal 11 Software"),
-    ("controller_type.c (inside SDL2)", "libSDL2.a", r"controller_type\.c\.obj",
-     "Copyright (C) Valve Corporation"),
-    ("SDL2_image (PNG and BMP)", "libSDL2_image.a", None, "Sam Lantinga"),
-    ("SDL2_ttf", "libSDL2_ttf.a", None, "Sam Lantinga"),
-    ("SDL2_mixer (WAV only)", "libSDL2_mixer.a", None, "Sam Lantinga"),
-    ("FreeType", "libfreetype.a", None, "The FreeType Project LICENSE"),
-    ("libpng", "libpng16.a", None, "PNG Reference Library License"),
-    ("zlib", "libz.a", None, "Jean-loup Gailly"),
-    ("The mingw-w64 runtime", "libmingw32.a", None, "mingw-w64"),
-]
-
-
 def notices():
     """The zip's licences.html holds a notice exactly for what the program
     links, as the linker's map tells it (quorvel.map): each library's, and
-    each notice of code inside SDL2 whose object is linked."""
+    each notice of code inside SDL2 whose object is linked
+    (tests/common/notices_check.py)."""
     link_map = os.environ.get("QUORVEL_WINDOWS_MAP", "")
     if not os.path.exists(link_map):
         raise AssertionError("QUORVEL_WINDOWS_MAP names no file: %r" % link_map)
-    with open(link_map, encoding="utf-8", errors="replace") as f:
-        linked = {}
-        for archive, member in re.findall(r"([^\s/()]+\.a)\(([^)\s]+)\)", f.read()):
-            linked.setdefault(archive, set()).add(member)
-    with open(os.path.join(WINDOWS_DIR, "licences.html"), encoding="utf-8") as f:
-        page = html.unescape(f.read())
-    sections = dict(re.findall(r"<section>\n<h2>(.*?)</h2>\n(.*?)</section>", page, re.S))
-    titles = list(sections)
-    wrong = []
-    for title, archive, member, text in NOTICES:
-        wanted = archive in linked and (
-            member is None or any(re.fullmatch(member, m) for m in linked[archive]))
-        has_text = text in sections.get(title, "")
-        if wanted != (title in sections) or wanted != has_text:
-            wrong.append("%s: linked %s, its section %s, its text %s"
-                         % (title, wanted, title in sections, has_text))
-        print("%s: linked %s" % (title, wanted))
-    known = {"Quorvel", "Px IBM VGA8 (the score font, img/hyperfont.ttf)"} | {
-        n[0] for n in NOTICES}
-    for title in titles:
-        if title not in known:
-            wrong.append("a section the test does not know: %s" % title)
-    if wrong:
-        raise AssertionError("licences.html and the link disagree: " + "; ".join(wrong))
+    notices_check.check(os.path.join(WINDOWS_DIR, "licences.html"), link_map)
 
 
 def gamepads():
