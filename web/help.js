@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
-// Both players' keys, on the footer's line beside the picture (hidden where
-// the touch controls show, web/touch.css), and how Escape works in full
-// screen.
+// Both players' keys, and how Escape works in full screen: beside the
+// picture, where a player sees them, never over it (hidden where the touch
+// controls show, web/touch.css).
 import {ESCAPE_IN_FULL_SCREEN} from './fullscreen.js';
+import {placeBeside} from './scale.js';
 
 const KEYS = [['Left player', 'Up / Down'], ['Right player', 'Space / Left Alt'],
               ['Back to the menu', 'Esc'], ['Ball style', 'Tab'], ['Choose', 'Return / Left Ctrl']];
@@ -22,4 +23,29 @@ for (const [what, keys] of KEYS) {
   item.append(what + ': ', k);
   help.append(item);
 }
-document.getElementById('footer').before(help);
+const footer = document.getElementById('footer');
+footer.before(help);
+
+// The room kept between the help and the window's edges, the picture and
+// the footer, in CSS px.
+const GAP = 8;
+// The narrowest the help may be set in a column beside the picture, in
+// CSS px: its longest line at the column's size (web/touch.css).
+const COLUMN_MIN = 136;
+// Where it goes, the first that holds it: on the footer's line and above
+// it, left of the footer (one line where the window is wide, more where
+// it is narrow and the picture leaves room below it); else over the whole
+// width between the picture and the footer's line; else in a column left
+// of the picture, beside its middle. Where none holds it (a window the
+// picture fills), it does not show.
+placeBeside(help, (picture) => {
+  const f = footer.getBoundingClientRect();
+  return [
+    {name: 'line', left: GAP, right: f.left - GAP, top: picture.bottom, bottom: innerHeight,
+     align: 1, minWidth: COLUMN_MIN},
+    {name: 'below', left: GAP, right: innerWidth - GAP, top: picture.bottom, bottom: f.top,
+     align: 1, minWidth: COLUMN_MIN},
+    {name: 'column', left: GAP, right: picture.left - GAP, top: GAP, bottom: innerHeight - GAP,
+     align: 0.5, minWidth: COLUMN_MIN},
+  ];
+}, 'none');

@@ -6,13 +6,13 @@
 // picture (#stage: the window, less the band the touch controls take,
 // web/touch.css), never less than one; and the picture starts on a whole device
 // pixel. So it stays crisp at every ratio, 1.25 and 1.5 as well as 1, 2 and
-// 3. The lines over it (the sound notice, the footer) take none of the room;
-// where the picture reaches down to the footer's line, the page is told
-// (body.picture-low), and the key help gives way.
+// 3. The lines over it (the sound notice, the footer) take none of the room.
+//
+// Text beside the picture (the key help, web/help.js; the touch controls'
+// help, web/touch.js) is placed here too, after every fit, in the room the
+// picture leaves (placeBeside).
 import {hooks} from './hooks.js';
 
-// The footer's line, in CSS pixels (index.html).
-const FOOTER_LINE = 24;
 const PICTURE_W = 320;
 const PICTURE_H = 240;
 // A room a rounding error short of a whole scale still takes it.
@@ -44,6 +44,16 @@ function pictureStart(from, span, size, ratio) {
 // What the last fit chose, in device pixels: the scale, the picture's top
 // left corner in the window, and the ratio it was chosen for.
 let picture = null;
+// Who is told of each fit.
+const told = [];
+
+// Calls f after every fit from now on, and at once if the picture has
+// been fitted already.
+function onFit(f) {
+  told.push(f);
+  if (picture)
+    f();
+}
 
 function fit() {
   const ratio = window.devicePixelRatio || 1;
@@ -60,7 +70,8 @@ function fit() {
   canvas.style.top = y / ratio - box.top + 'px';
   picture = {scale, x, y, ratio};
   hooks.picture = picture;
-  document.body.classList.toggle('picture-low', (y + h) / ratio > window.innerHeight - FOOTER_LINE);
+  for (const f of told)
+    f();
 }
 
 // Fitted again whenever the room changes size (the window, or the page's
@@ -84,3 +95,44 @@ setInterval(() => {
     fit();
 }, RATIO_LOOK_MS);
 fit();
+
+// Puts text beside the picture: in the first of the bands its caller
+// names where it fits whole, lines unbroken and no wider than the band, so
+// it covers neither the picture nor what the band leaves out (the footer);
+// again after every fit and whenever its own size changes (its style
+// arrives, it shows). el: the text, which the stylesheet positions
+// (absolute) and styles by its data-place, the name of the band it is in.
+// bands(picture), given the picture's box in CSS px of the window, returns
+// the bands to try, in order: {name, left, top, right, bottom, align,
+// minWidth}, where align puts the text from the band's top (0) to its
+// bottom (1) and a band narrower than minWidth is not tried. Where none
+// holds the text, it is given back to the stylesheet with the name
+// `otherwise`.
+export function placeBeside(el, bands, otherwise) {
+  const place = () => {
+    const picture = canvas.getBoundingClientRect();
+    for (const b of bands(picture)) {
+      const width = Math.floor(b.right - b.left);
+      if (width < b.minWidth)
+        continue;
+      el.dataset.place = b.name;
+      // Where it is placed from: the box it is positioned in.
+      const from = (el.offsetParent || document.body).getBoundingClientRect();
+      el.style.left = b.left - from.left + 'px';
+      el.style.top = b.top - from.top + 'px';
+      el.style.width = width + 'px';
+      const height = el.offsetHeight;
+      if (height <= b.bottom - b.top && el.scrollWidth <= el.clientWidth) {
+        el.style.top = b.top - from.top + Math.floor((b.bottom - b.top - height) * b.align) + 'px';
+        return;
+      }
+    }
+    el.dataset.place = otherwise;
+    el.style.left = el.style.top = el.style.width = '';
+  };
+  onFit(place);
+  // A frame later: a size set here is then the size the observer last
+  // saw, so it is not told again.
+  if (typeof ResizeObserver === 'function')
+    new ResizeObserver(() => requestAnimationFrame(place)).observe(el);
+}

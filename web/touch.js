@@ -12,6 +12,7 @@
 // in portrait, a column each side in landscape); the page's scaling fits
 // the picture in what the band leaves of the stage (web/scale.js).
 import {KEY, addSource, watchScreen} from './held.js';
+import {placeBeside} from './scale.js';
 
 // Each control: its name (aria-label), what it shows, the key it holds,
 // where it sits and on which screens.
@@ -28,6 +29,11 @@ const CONTROLS = [
 ];
 // What the menu picture says with keys, said with the buttons.
 const TAP_HELP = 'Up and Down choose, Select starts; Ball style changes the ball.';
+// The room kept between that help and the picture or the window's edges,
+// and the narrowest it may be set beside the picture, in CSS px: a line
+// or two, where the column it has otherwise breaks it into four.
+const TAP_HELP_GAP = 8;
+const TAP_HELP_MIN = 240;
 
 // A landmark of its own, as every part of the page is.
 const panel = document.createElement('aside');
@@ -122,6 +128,22 @@ function useTouch() {
     notice.textContent = 'Sound starts with your first tap.';
 }
 (document.getElementById('page') || document.body).append(panel);
+// In landscape, the menu's help goes under the picture, or over it, where
+// it has the picture's width to itself; else it stays in the controls'
+// right column (web/touch.css).
+const stage = document.getElementById('stage');
+const landscape = window.matchMedia('(orientation: landscape)');
+placeBeside(help, (picture) => {
+  if (!landscape.matches || !document.body.classList.contains('touch'))
+    return [];
+  const room = stage.getBoundingClientRect();
+  const footer = document.getElementById('footer').getBoundingClientRect();
+  const across = {left: room.left + TAP_HELP_GAP, align: 0.5, minWidth: TAP_HELP_MIN};
+  return [{name: 'below', top: picture.bottom, bottom: room.bottom,
+           right: Math.min(room.right, footer.left) - TAP_HELP_GAP, ...across},
+          {name: 'above', top: room.top, bottom: picture.top, right: room.right - TAP_HELP_GAP,
+           ...across}];
+}, 'column');
 if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches)
   useTouch();
 window.addEventListener('touchstart', useTouch, {capture: true, passive: true});

@@ -517,6 +517,52 @@ export async function startOnePlayerGame(g) {
   return g.court();
 }
 
+// Where a piece of the page's text shows now (a selector), as a player
+// reads it: its box in CSS px, whether it is drawn at all, its font's size,
+// its lines (and the keys, <kbd>, broken over two), whether any of it is
+// cut off by its box or the window, and which of the shown boxes named by
+// `others` (selectors: the picture, the footer, the controls) it overlaps.
+export function placedText(g, selector, others) {
+  return g.page.evaluate((sel, names) => {
+    const e = document.querySelector(sel);
+    if (!e)
+      return {shown: false, box: null, over: [], broken: [], text: ''};
+    const r = e.getBoundingClientRect();
+    // The lines its words are set on: the tops of its text's boxes.
+    const lines = (node) => {
+      const tops = [];
+      const walk = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
+      for (let t = walk.nextNode(); t; t = walk.nextNode()) {
+        const range = document.createRange();
+        range.selectNodeContents(t);
+        for (const q of range.getClientRects())
+          if (q.width > 0 && !tops.some((top) => Math.abs(top - q.top) < 3))
+            tops.push(q.top);
+      }
+      return tops.length;
+    };
+    const over = [];
+    for (const name of names)
+      for (const b of document.querySelectorAll(name)) {
+        const q = b.getBoundingClientRect();
+        if (b.getClientRects().length > 0 && q.width > 0 &&
+            r.x < q.right && r.right > q.x && r.y < q.bottom && r.bottom > q.y)
+          over.push(name + (b.getAttribute('aria-label') ? ' "' + b.getAttribute('aria-label') +
+                                                          '"' : ''));
+      }
+    const style = getComputedStyle(e);
+    const round = (v) => Math.round(v * 100) / 100;
+    return {shown: e.getClientRects().length > 0 && style.visibility === 'visible' &&
+              r.width > 1 && r.height > 1,
+            box: [r.x, r.y, r.width, r.height].map(round), fontPx: parseFloat(style.fontSize),
+            lines: lines(e), over, text: e.textContent,
+            broken: [...e.querySelectorAll('kbd')].filter((k) => lines(k) > 1)
+              .map((k) => k.textContent),
+            cut: e.scrollWidth > e.clientWidth || e.scrollHeight > e.clientHeight ||
+              r.x < 0 || r.y < 0 || r.right > innerWidth || r.bottom > innerHeight};
+  }, selector, others);
+}
+
 // The main thread's busy share over a stretch of wall-clock time, with the
 // flips made: the program's own share, measured in the page (the platform
 // times it from each resume to its next wait: platform/web/browser.cpp), in

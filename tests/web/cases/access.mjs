@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The page for every player: axe-core (as package-lock.json pins it) finds
-// nothing to fault on the menu, on a desktop, a phone and a tablet.
+// nothing to fault on the menu, on a desktop, a phone and a tablet, with
+// the key help beside the picture and the touch help below it.
 import {join} from 'node:path';
 import {check, withGame} from '../harness.mjs';
 
-// Where the page is looked at: a desktop's window, and a phone and a tablet
-// as puppeteer's devices (emulated in chromium, whose protocol has them).
-const DEVICES = [['desktop', null], ['phone', 'Pixel 5'], ['tablet', 'iPad Mini']];
+// Where the page is looked at: desktop windows (the key help under the
+// picture, and beside it where the picture takes the whole height), and
+// phones and tablets as puppeteer's devices (emulated in chromium, whose
+// protocol has them).
+const DEVICES = [['desktop', null], ['desktop at 1280 x 720', null, {width: 1280, height: 720}],
+                 ['phone', 'Pixel 5'], ['tablet', 'iPad Mini'],
+                 ['tablet in landscape', 'iPad landscape']];
 
 function axePath() {
   return join(process.env.QUORVEL_NODE_MODULES || '', 'axe-core', 'axe.min.js');
@@ -16,10 +21,12 @@ function axePath() {
 export const cases = {
   async 'axe'(run) {
     const found = [];
-    for (const [what, device] of DEVICES) {
+    for (const [what, device, viewport] of DEVICES) {
       if (device && run.engine !== 'chromium')
         continue;
       await withGame(run, device ? {device} : {}, async (g) => {
+        if (viewport)
+          await g.page.setViewport(viewport);
         await g.menuShown();
         await g.page.addScriptTag({path: axePath()});
         const violations = await g.page.evaluate(async () => {

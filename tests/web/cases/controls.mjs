@@ -3,12 +3,36 @@
 // The page's other controls: gamepads (web/gamepad.js), stand-ins for them
 // put in the page, beside the keyboard; the full-screen button
 // (web/fullscreen.js) with what the key help says of Escape there; the key
-// help's keys (web/help.js) and the size of the footer's targets.
-import {Failure, Game, SCANCODE, SHOWING, check, withGame} from '../harness.mjs';
+// help (web/help.js): its keys, where it shows in the windows a desktop
+// player has, and the size of the footer's targets.
+import {Failure, Game, SCANCODE, SHOWING, check, placedText, withGame} from '../harness.mjs';
 import {paddleTop} from '../pixels.mjs';
 
 // The least width and height of a target a player clicks or taps.
 const MIN_TARGET_PX = 24;
+
+// The windows a desktop player has: width and height in CSS px, the
+// device pixel ratio, the scale the page gives the picture there (the
+// largest that fits), and whether the picture leaves the key help room
+// beside or below it. A 1920 x 1080 screen in full screen, in a maximised
+// browser (the picture at 4 reaches the footer's line) and a little
+// shorter (at 3); the usual laptop and desktop screens, one at 125 %; a
+// small window and narrow ones; and one the picture fills.
+const WINDOWS = [
+  [1920, 1080, 1, 4, true], [1920, 969, 1, 4, true], [1920, 955, 1, 3, true],
+  [1280, 720, 1, 3, true], [1366, 768, 1, 3, true], [1440, 900, 1, 3, true],
+  [1536, 730, 1.25, 3, true], [2560, 1440, 1, 6, true], [800, 600, 1, 2, true],
+  [480, 640, 1, 1, true], [340, 600, 1, 1, true], [1024, 768, 1, 3, false],
+];
+// The narrowest the key help may be, in CSS px, and its smallest font: a
+// column as narrow as the touch controls' (112 px) breaks its lines.
+const HELP_MIN_PX = 130;
+const HELP_FONT_MIN_PX = 12;
+// What it names, each with its keys.
+const HELP_ENTRIES = ['Left player: Up / Down', 'Right player: Space / Left Alt',
+                      'Back to the menu: Esc', 'Ball style: Tab', 'Choose: Return / Left Ctrl'];
+// What it must not cover.
+const HELP_CLEAR_OF = ['#canvas', '#footer', '#footer a', '#fullscreen', '#notice span'];
 
 // The standard mapping's buttons.
 const PAD = {A: 0, B: 1, X: 2, Y: 3, BACK: 8, START: 9, UP: 12, DOWN: 13};
@@ -175,6 +199,58 @@ export const cases = {
         check(b && b[0] >= MIN_TARGET_PX && b[1] >= MIN_TARGET_PX,
               what + ' is ' + (b ? b.join(' x ') + ' CSS px' : 'not shown') + ', not at least ' +
               MIN_TARGET_PX + ' x ' + MIN_TARGET_PX);
+
+      // In each window, the picture as the page scales it, the help whole
+      // beside or below it, with the full-screen tip where the button
+      // shows, covering neither the picture nor the footer.
+      for (const [w, h, ratio, scale, room] of WINDOWS) {
+        await g.page.setViewport({width: w, height: h, deviceScaleFactor: ratio});
+        const where = 'a ' + w + ' x ' + h + ' window at ratio ' + ratio;
+        let last = null;
+        const faults = () => {
+          const {picture, canvas, help, button} = last;
+          const bad = [];
+          if (!picture || picture.scale !== scale || picture.ratio !== ratio)
+            bad.push('the picture at ' + JSON.stringify(picture) + ', not at ' + scale);
+          // The picture in the middle of the window.
+          else if (Math.abs(canvas[0] * 2 + canvas[2] - w) > 2 ||
+                   Math.abs(canvas[1] * 2 + canvas[3] - h) > 2)
+            bad.push('the picture at ' + JSON.stringify(canvas) + ', off the middle');
+          for (const entry of HELP_ENTRIES)
+            if (!help.text.includes(entry))
+              bad.push('the help does not say "' + entry + '"');
+          if (button && !/In full screen: (hold Esc to leave|Esc leaves it first)/.test(help.text))
+            bad.push('the help does not say how Escape works in full screen');
+          if (help.over.length > 0 && help.shown)
+            bad.push('the help covers ' + help.over.join(', '));
+          if (!room)
+            return help.shown ? bad.concat('the help shows with no room for it') : bad;
+          if (!help.shown)
+            bad.push('the help does not show');
+          if (help.cut)
+            bad.push('the help is cut off');
+          if (help.box[2] < HELP_MIN_PX || help.fontPx < HELP_FONT_MIN_PX)
+            bad.push('the help is ' + help.box[2] + ' px wide in ' + help.fontPx + ' px type ' +
+                     '(want at least ' + HELP_MIN_PX + ' and ' + HELP_FONT_MIN_PX + ')');
+          if (help.broken.length > 0)
+            bad.push('the help breaks ' + JSON.stringify(help.broken) + ' over lines');
+          return bad;
+        };
+        await g.until('the key help ' + (room ? 'whole beside the picture' : 'hidden') + ' in ' +
+                      where, async () => {
+          last = await g.page.evaluate(() => {
+            const r = document.getElementById('canvas').getBoundingClientRect();
+            const b = document.getElementById('fullscreen');
+            return {picture: quorvel.picture, canvas: [r.x, r.y, r.width, r.height],
+                    button: !!b && b.getClientRects().length > 0};
+          });
+          last.help = await placedText(g, '#keys', HELP_CLEAR_OF);
+          return faults().length === 0;
+        }).catch((e) => {
+          throw new Failure('in ' + where + ': ' + faults().join('; ') + ' (' +
+                            JSON.stringify(last) + '; ' + e.message + ')');
+        });
+      }
     });
   },
 

@@ -1,23 +1,31 @@
 // SPDX-License-Identifier: Zlib
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // The touch controls (web/touch.js): the game played with touch alone on
-// emulated phones and a tablet, the picture's scale beside the controls,
-// and the delay from a touch to the paddle's move.
+// emulated phones and tablets, the picture's scale beside the controls,
+// the menu's help readable beside them, and the delay from a touch to the
+// paddle's move.
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {EXITING_MENU, Failure, Game, SCANCODE, check} from '../harness.mjs';
+import {EXITING_MENU, Failure, Game, SCANCODE, check, placedText} from '../harness.mjs';
 import {paddleTop} from '../pixels.mjs';
 
-// The emulated devices, and the whole device pixels per game pixel the
+// The emulated devices, the whole device pixels per game pixel the
 // picture must reach on each beside the controls (393 x 851 at 3 device
-// pixels per CSS pixel: 3 in portrait, 4 in landscape).
+// pixels per CSS pixel: 3 in portrait, 4 in landscape), and the narrowest
+// the menu's help may be there, in CSS px (none on a phone upright, where
+// it has the room between the buttons).
 const DEVICES = [
-  {name: 'Pixel 5', scale: 3},
-  {name: 'Pixel 5 landscape', scale: 4},
-  {name: 'iPad Mini', scale: 4},
-  {name: 'iPad Mini landscape', scale: 5},
+  {name: 'Pixel 5', scale: 3, helpMin: 0},
+  {name: 'Pixel 5 landscape', scale: 4, helpMin: 240},
+  {name: 'iPad Mini', scale: 4, helpMin: 240},
+  {name: 'iPad Mini landscape', scale: 5, helpMin: 240},
+  {name: 'iPad landscape', scale: 5, helpMin: 240},
 ];
+// The most lines the menu's help may take where it has a minimum width.
+const HELP_LINES_MAX = 2;
+// What it must not cover.
+const HELP_CLEAR_OF = ['#canvas', '#controls button', '#footer', '#footer a', '#notice span'];
 
 // The controls each screen shows, by their names.
 const MENU_CONTROLS = ['Up', 'Down', 'Select', 'Ball style'];
@@ -101,6 +109,31 @@ async function layout(g) {
   });
 }
 
+// The menu's help shows whole, in the window, covering neither the
+// picture nor the controls nor the footer, and where the device has a
+// minimum for it, at least that wide on a line or two.
+async function helpReadable(g, device) {
+  let last = null;
+  const faults = () => {
+    const bad = [];
+    if (!last.shown || last.cut)
+      bad.push(last.shown ? 'is cut off' : 'does not show');
+    if (last.over.length > 0)
+      bad.push('covers ' + last.over.join(', '));
+    if (device.helpMin && (last.box[2] < device.helpMin || last.lines > HELP_LINES_MAX))
+      bad.push('is ' + last.box[2] + ' px wide on ' + last.lines + ' lines (want at least ' +
+               device.helpMin + ' px on at most ' + HELP_LINES_MAX + ')');
+    return bad;
+  };
+  await g.until(device.name + ': the menu\'s help readable', async () => {
+    last = await placedText(g, '#tap-help', HELP_CLEAR_OF);
+    return faults().length === 0;
+  }).catch((e) => {
+    throw new Failure(device.name + ': the menu\'s help ' + faults().join(', ') + ' (' +
+                      JSON.stringify(last) + '; ' + e.message + ')');
+  });
+}
+
 // Firefox's emulation gives the device no touch points: the page takes it
 // for one with touch from its first touch on, here on an empty corner.
 async function touchReady(g, where) {
@@ -137,6 +170,7 @@ async function playByTouch(run, device) {
           'pixel (want ' + device.scale + '); ' + JSON.stringify(l));
     check(/Up and Down/.test(l.tapHelp) && /Select/.test(l.tapHelp),
           where + ': the menu says what to tap: "' + l.tapHelp + '"');
+    await helpReadable(g, device);
     check(/tap/.test(l.notice), where + ': the sound notice: "' + l.notice + '"');
 
     // Ball style holds Tab while touched.
@@ -230,18 +264,20 @@ export const cases = {
 
   async 'touch-tablet'(run) {
     await playByTouch(run, DEVICES[2]);
-    // The tablet turned: the layout and the scale follow.
-    const g = await Game.open(run, {device: DEVICES[3].name});
-    try {
-      await g.menuShown();
-      await touchReady(g, DEVICES[3].name);
-      const l = await layout(g);
-      run.report.scale = {...run.report.scale, [DEVICES[3].name]: l.scale};
-      check(l.bad.length === 0 && l.scale === DEVICES[3].scale,
-            DEVICES[3].name + ': ' + JSON.stringify(l) + ' (want the scale ' +
-            DEVICES[3].scale + ')');
-    } finally {
-      await g.close();
+    // The tablets turned: the layout, the scale and the menu's help follow.
+    for (const device of DEVICES.slice(3)) {
+      const g = await Game.open(run, {device: device.name});
+      try {
+        await g.menuShown();
+        await touchReady(g, device.name);
+        const l = await layout(g);
+        run.report.scale = {...run.report.scale, [device.name]: l.scale};
+        check(l.bad.length === 0 && l.scale === device.scale,
+              device.name + ': ' + JSON.stringify(l) + ' (want the scale ' + device.scale + ')');
+        await helpReadable(g, device);
+      } finally {
+        await g.close();
+      }
     }
   },
 
