@@ -18,6 +18,16 @@ function axePath() {
   return join(process.env.QUORVEL_NODE_MODULES || '', 'axe-core', 'axe.min.js');
 }
 
+// What axe-core finds to fault on the page as it is now, one line each.
+export async function axeViolations(g) {
+  await g.page.addScriptTag({path: axePath()});
+  return g.page.evaluate(async () => {
+    const r = await window.axe.run(document);
+    return r.violations.map((v) => v.id + ' (' + v.impact + '): ' +
+                            v.nodes.map((n) => n.target.join(' ')).join(', '));
+  });
+}
+
 export const cases = {
   async 'axe'(run) {
     const found = [];
@@ -28,13 +38,7 @@ export const cases = {
         if (viewport)
           await g.page.setViewport(viewport);
         await g.menuShown();
-        await g.page.addScriptTag({path: axePath()});
-        const violations = await g.page.evaluate(async () => {
-          const r = await window.axe.run(document);
-          return r.violations.map((v) => v.id + ' (' + v.impact + '): ' +
-                                  v.nodes.map((n) => n.target.join(' ')).join(', '));
-        });
-        found.push(...violations.map((v) => what + ': ' + v));
+        found.push(...(await axeViolations(g)).map((v) => what + ': ' + v));
       });
     }
     check(found.length === 0, 'axe-core finds ' + found.length + ' violations: ' +
