@@ -2,24 +2,47 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // Offline play (web/sw.js, put in place by web/offline.js): a visit, then
 // the network gone; a page where there are no service workers; a new build
-// replacing the kept one only whole.
+// fetched behind the kept one, which a returning player sees at once, and
+// used only whole: from the next visit, or at once from the page's offer.
 import {cpSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {extname, join} from 'node:path';
-import {EXITING_MENU, Game, check, siteFiles} from '../harness.mjs';
+import {gzipSync} from 'node:zlib';
+import {EXITING_MENU, Game, PAGE_DEADLINE_MS, check, siteFiles} from '../harness.mjs';
+import {axeViolations} from './access.mjs';
+
+// A slow mobile network, each way, for a returning player during a new
+// deploy (chromium: network throttling).
+const SLOW_NETWORK = {download: 60e3, upload: 60e3, latency: 100};
+// A returning player sees the page's progress this soon after the
+// navigation began, at most: the kept build, not the new one coming.
+const RETURNING_SHOWN_MS = 500;
+// With no build kept, the page's first bytes come this soon after the
+// navigation began, at most: the network's, with the worker still waiting
+// for the build's list.
+const NETWORK_ANSWER_MS = 2500;
+// The list of a build's files (packaging/web/build_list.py).
+const BUILD_LIST = 'build.json';
 
 
 // A server of its own for the offline cases, on a copy of the site that a
 // case may change into a new build: `down` makes every request fail as
-// with no network, `failing` names a file answered with 503.
+// with no network, `failing` names a file answered with 503, `held` one
+// not answered until `release()`. It gzips what it sends to a browser that
+// accepts it, as a host would.
 async function siteCopy(site) {
   const dir = mkdtempSync(join(tmpdir(), 'quorvel-site-'));
   cpSync(site, dir, {recursive: true});
   const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                  '.css': 'text/css', '.json': 'application/json', '.png': 'image/png',
                  '.webmanifest': 'application/manifest+json'};
-  const s = {dir, down: false, failing: null, served: []};
+  const s = {dir, down: false, failing: null, held: null, served: []};
+  const waiting = [];
+  s.release = () => {
+    s.held = null;
+    waiting.splice(0).forEach((answer) => answer());
+  };
   s.server = createServer((req, res) => {
     if (s.down) {
       req.socket.destroy();
@@ -29,6 +52,10 @@ async function siteCopy(site) {
     if (path === '')
       path = 'index.html';
     s.served.push(path);
+    if (path === s.held) {
+      waiting.push(() => s.server.emit('request', req, res));
+      return;
+    }
     const file = join(dir, path);
     if (path === s.failing || !file.startsWith(dir) || !existsSync(file) ||
         !statSync(file).isFile()) {
@@ -36,9 +63,15 @@ async function siteCopy(site) {
       res.end();
       return;
     }
-    res.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream',
-                        'Cache-Control': 'no-store'});
-    res.end(readFileSync(file));
+    const headers = {'Content-Type': types[extname(file)] || 'application/octet-stream',
+                     'Cache-Control': 'no-store'};
+    let body = readFileSync(file);
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      body = gzipSync(body);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    res.writeHead(200, headers);
+    res.end(body);
   });
   await new Promise((ok) => s.server.listen(0, '127.0.0.1', ok));
   s.url = 'http://127.0.0.1:' + s.server.address().port + '/';
@@ -91,6 +124,68 @@ async function withSiteCopy(site, body) {
   } finally {
     s.close();
   }
+}
+
+// What the page's offer of a new build says, or '' while it offers none.
+const offerShown = (g) => g.page.evaluate(() => {
+  const line = document.getElementById('update');
+  return line && line.checkVisibility() ? line.textContent : '';
+});
+
+// The element that has the focus, by its tag and id.
+const focused = (g) => g.page.evaluate(() => {
+  const e = document.activeElement;
+  return e ? e.tagName + '#' + e.id : 'none';
+});
+
+// Waits for the page to offer a new build, and finds it kept whole by then;
+// the time since the visit began (`since`, by the clock of Date.now) goes
+// into the report.
+async function offered(g, run, build, since) {
+  const said = await g.until('the page to offer build ' + build, () => offerShown(g),
+                             PAGE_DEADLINE_MS);
+  (run.report.offeredAfterMs = run.report.offeredAfterMs || []).push(Date.now() - since);
+  const k = await keptBuilds(g);
+  check(k.newest === build && k.builds.includes(build),
+        'the page offered "' + said + '" with the builds kept ' + JSON.stringify(k) +
+        ' (want ' + build + ' whole first)');
+}
+
+// The network of the page and its worker, to be set to SLOW_NETWORK or
+// back to the machine's own (null): the page's throttling does not reach
+// the worker's own requests.
+async function network(g) {
+  const worker = await g.browser.waitForTarget((t) => t.type() === 'service_worker' &&
+                                                   t.url().startsWith(g.url));
+  const cdp = await worker.createCDPSession();
+  await cdp.send('Network.enable');
+  return async (conditions) => {
+    await g.page.emulateNetworkConditions(conditions);
+    const c = conditions || {download: -1, upload: -1, latency: 0};
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, downloadThroughput: c.download, uploadThroughput: c.upload,
+      latency: c.latency});
+  };
+}
+
+// A returning player's visit, made by `go`: the page shows its progress
+// within RETURNING_SHOWN_MS of the navigation, and build `kept`. Returns
+// when the visit began.
+async function returningVisit(g, run, kept, go) {
+  const began = Date.now();
+  await go();
+  await g.menuShown();
+  const t = await g.page.evaluate(() => ({progress: quorvel.progressShownMs,
+                                          response: performance.getEntriesByType('navigation')[0]
+                                            .responseStart}));
+  (run.report.returningVisits = run.report.returningVisits || []).push(t);
+  check(t.progress < RETURNING_SHOWN_MS,
+        'a returning player saw the progress ' + t.progress.toFixed(0) + ' ms after the ' +
+        'navigation began: ' + JSON.stringify(t));
+  const shown = await shownBuild(g);
+  check(shown.page === kept && shown.script === kept && shown.worker,
+        'a returning player with build ' + kept + ' kept is shown ' + JSON.stringify(shown));
+  return began;
 }
 
 export const cases = {
@@ -151,41 +246,103 @@ export const cases = {
     });
   },
 
-  // A new build replaces the kept one on the next visit with a network,
-  // whole; one that cannot be fetched whole leaves the kept one whole.
+  // During a new deploy a returning player is shown the kept build at once
+  // (in chromium on a slow network), while the new one comes whole behind
+  // it; the page then offers it, without taking a key or the focus from
+  // the game, and agreeing shows it; the next visit shows it anyway. One
+  // that cannot be fetched whole is never offered and leaves the kept one.
   async 'new-build'(run) {
     await withSiteCopy(run.site, async (s) => {
+      // A first visit while the server cannot give build.json: the worker
+      // is put in place with no build kept. The next visit is the
+      // network's at once, while the worker waits for build.json.
       s.rebuild('A');
+      s.failing = BUILD_LIST;
       const g = await Game.open(run, {url: s.url});
       try {
         await g.menuShown();
-        await g.until('build A kept whole', async () => (await keptBuilds(g)).newest === 'A');
+        await g.until('the worker in place', () => g.page.evaluate(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          return !!(r && r.active && r.active.state === 'activated');
+        }));
+        s.failing = null;
+        s.held = BUILD_LIST;
+        s.served.length = 0;
+        await g.page.reload({waitUntil: 'domcontentloaded'});
+        await g.until('the page\'s progress', () => g.page.evaluate(
+            () => window.quorvel && quorvel.progressShownMs !== undefined), PAGE_DEADLINE_MS);
+        const t = await g.page.evaluate(() => ({
+          progress: quorvel.progressShownMs,
+          response: performance.getEntriesByType('navigation')[0].responseStart}));
+        await g.until('the worker to ask for ' + BUILD_LIST, () => s.served.includes(BUILD_LIST));
+        s.release();
+        run.report.visitWithNothingKept = t;
+        check(t.response < NETWORK_ANSWER_MS,
+              'with no build kept, the page\'s first bytes came ' + t.response.toFixed(0) +
+              ' ms after the navigation began (want at most ' + NETWORK_ANSWER_MS + ' ms)');
+        await g.menuShown();
+        const first = await shownBuild(g);
+        check(first.page === 'A' && first.script === 'A' && first.worker,
+              'with no build kept, the page shows ' + JSON.stringify(first));
+        await g.until('build A kept whole', async () => (await keptBuilds(g)).newest === 'A',
+                      PAGE_DEADLINE_MS);
+        const throttle = g.engine === 'chromium' ? await network(g) : async () => {};
+        await throttle(SLOW_NETWORK);
+        // Build B deployed: the visit shows A at once, B is offered once
+        // whole, in a game that goes on taking its keys.
         s.rebuild('B');
-        await g.page.reload({waitUntil: 'load'});
+        const visitB = await returningVisit(g, run, 'A', () => g.page.reload());
+        await g.hold('Enter', 'a game of build A', async () => (await g.count(EXITING_MENU)) >= 1);
+        const focus = await focused(g);
+        await offered(g, run, 'B', visitB);
+        const after = await focused(g);
+        check(after === focus, 'the offer of build B moved the focus from ' + focus + ' to ' + after);
+        const one = await g.court();
+        await g.hold('ArrowUp', 'the left paddle above row ' + one.l + ' with build B offered',
+                     async () => { const t = await g.paddle('left'); return t >= 0 && t < one.l; });
+        // The page goes on with its own build's files.
+        const script = await g.page.evaluate(async () => (await fetch('page.js')).text());
+        check(/quorvelMark = "A"/.test(script),
+              'with build B kept, the page of build A is given page.js ending ' +
+              JSON.stringify(script.slice(-60)));
+        const faults = await axeViolations(g);
+        check(faults.length === 0, 'with build B offered, axe-core finds ' +
+              JSON.stringify(faults));
+        // Agreed to: B, and nothing more to offer.
+        await Promise.all([g.page.waitForNavigation(), g.page.click('#update button')]);
         await g.menuShown();
         let shown = await shownBuild(g);
         check(shown.page === 'B' && shown.script === 'B' && shown.worker,
-              'the visit after build B came shows ' + JSON.stringify(shown));
+              'after the offer was taken, the page shows ' + JSON.stringify(shown));
         await g.until('only build B kept', async () => {
           const k = await keptBuilds(g);
           return k.newest === 'B' && k.builds.length === 1 && k.builds[0] === 'B';
         });
-        // Build C, with one file the server cannot give: the visit shows B.
+        await throttle(null);
+        // Build C, with one file the server cannot give: B, and no offer
+        // once the worker has been refused the file.
         s.rebuild('C');
         s.failing = siteFiles(run.site).data.name;
-        await g.page.reload({waitUntil: 'load'});
-        await g.menuShown();
-        shown = await shownBuild(g);
-        check(shown.page === 'B' && shown.script === 'B',
-              'with build C not to be had whole, the page shows ' + JSON.stringify(shown));
+        s.served.length = 0;
+        await returningVisit(g, run, 'B', () => g.page.reload());
+        await g.until('the worker to ask for ' + s.failing, () => s.served.includes(s.failing),
+                      PAGE_DEADLINE_MS);
         await g.hold('Enter', 'a game of build B', async () => (await g.count(EXITING_MENU)) >= 1);
-        // The network back whole: C.
+        const k = await keptBuilds(g);
+        const offer = await offerShown(g);
+        check(!offer && k.newest === 'B' && !k.builds.includes('C'),
+              'with build C not to be had whole, the page offers "' + offer + '"; kept ' +
+              JSON.stringify(k));
+        // The network whole again: B at once, C offered, and shown on the
+        // next visit without the offer taken.
         s.failing = null;
+        const visitC = await returningVisit(g, run, 'B', () => g.page.reload());
+        await offered(g, run, 'C', visitC);
         await g.page.reload({waitUntil: 'load'});
         await g.menuShown();
         shown = await shownBuild(g);
         check(shown.page === 'C' && shown.script === 'C',
-              'with build C whole, the page shows ' + JSON.stringify(shown));
+              'the visit after build C was kept whole shows ' + JSON.stringify(shown));
         // And offline, C again.
         s.down = true;
         await g.page.reload({waitUntil: 'load'});
