@@ -110,8 +110,11 @@ fit();
 // `otherwise`.
 export function placeBeside(el, bands, otherwise) {
   const place = () => {
-    const picture = canvas.getBoundingClientRect();
-    for (const b of bands(picture)) {
+    // Where the last fit put the picture, shown yet or not, in CSS px.
+    const {x, y, scale, ratio} = picture;
+    const box = {left: x / ratio, top: y / ratio, right: (x + PICTURE_W * scale) / ratio,
+                 bottom: (y + PICTURE_H * scale) / ratio};
+    for (const b of bands(box)) {
       const width = Math.floor(b.right - b.left);
       if (width < b.minWidth)
         continue;
