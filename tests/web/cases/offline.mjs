@@ -11,6 +11,7 @@ import {extname, join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import {EXITING_MENU, Game, PAGE_DEADLINE_MS, check, siteFiles} from '../harness.mjs';
 import {axeViolations} from './access.mjs';
+import {SCREEN_H, SCREEN_W} from '../pixels.mjs';
 
 // A slow mobile network, each way, for a returning player during a new
 // deploy (chromium: network throttling).
@@ -131,6 +132,30 @@ const offerShown = (g) => g.page.evaluate(() => {
   const line = document.getElementById('update');
   return line && line.checkVisibility() ? line.textContent : '';
 });
+
+// Windows where the offer has room beside the picture: above it, and
+// (the picture the window's whole height) right of it.
+const OFFER_WINDOWS = [[1000, 700], [1280, 720]];
+
+// The offer's box and the picture's, in CSS px of the window.
+const offerBoxes = (g) => g.page.evaluate(() => {
+  const box = (id) => {
+    const b = document.getElementById(id).getBoundingClientRect();
+    return {left: b.left, top: b.top, right: b.right, bottom: b.bottom};
+  };
+  return {offer: box('update'), picture: box('canvas')};
+});
+
+// Whether the offer lies in a w x h window, clear of the picture, once the
+// picture is fitted to the window (at a device pixel ratio of 1).
+function offerClear({offer, picture}, w, h) {
+  const fitted = picture.right - picture.left === SCREEN_W * Math.floor(Math.min(w / SCREEN_W,
+                                                                                 h / SCREEN_H));
+  const inside = offer.left >= 0 && offer.top >= 0 && offer.right <= w && offer.bottom <= h;
+  const apart = offer.right <= picture.left || offer.left >= picture.right ||
+                offer.bottom <= picture.top || offer.top >= picture.bottom;
+  return fitted && inside && apart && offer.bottom > offer.top;
+}
 
 // The element that has the focus, by its tag and id.
 const focused = (g) => g.page.evaluate(() => {
@@ -300,6 +325,14 @@ export const cases = {
         const one = await g.court();
         await g.hold('ArrowUp', 'the left paddle above row ' + one.l + ' with build B offered',
                      async () => { const t = await g.paddle('left'); return t >= 0 && t < one.l; });
+        // Beside the picture, not over it, where the window has room.
+        for (const [w, h] of OFFER_WINDOWS) {
+          await g.page.setViewport({width: w, height: h});
+          let seen = null;
+          await g.until('the offer clear of the picture in a ' + w + 'x' + h + ' window',
+                        async () => offerClear(seen = await offerBoxes(g), w, h))
+            .catch((e) => check(false, e.message + '; the last boxes seen ' + JSON.stringify(seen)));
+        }
         // The page goes on with its own build's files.
         const script = await g.page.evaluate(async () => (await fetch('page.js')).text());
         check(/quorvelMark = "A"/.test(script),
