@@ -167,6 +167,28 @@ const Module = {
   onAbort: (what) => fail(['The game stopped: ' + what + '.'], [...programLines(), playAgain()]),
 };
 
+// The program's script, run from the bytes the page has checked: as a
+// script of its own address, which the browser compiles off the page's
+// thread, and in a task of its own. The program then starts in a task of
+// its own too, once its code is ready, so that no task keeps the page's
+// thread long while it starts.
+function runProgram(module, bytes, js) {
+  Module.instantiateWasm = (imports, receive) => {
+    WebAssembly.instantiate(module, imports).then(
+        (instance) => setTimeout(() => receive(instance, module)), (e) => fail([String(e)]));
+    return {};
+  };
+  Module.getPreloadedPackage = () => bytes.buffer;
+  globalThis.Module = Module;
+  const url = URL.createObjectURL(new Blob([js], {type: 'text/javascript'}));
+  const tag = document.createElement('script');
+  tag.addEventListener('load', () => URL.revokeObjectURL(url));
+  tag.addEventListener('error', () => fail(['Could not start ' + FILES.js.name + '.'],
+                                           [playAgain()]));
+  tag.src = url;
+  document.body.append(tag);
+}
+
 function start() {
   // From a file, index.html itself says that the page needs a server: a
   // browser may load none of the page's modules from there.
@@ -184,18 +206,8 @@ function start() {
   const wasm = load('wasm').then((bytes) => WebAssembly.compile(bytes));
   const data = load('data');
   const script = load('js');
-  Promise.all([wasm, data, script]).then(([module, bytes, js]) => {
-    Module.instantiateWasm = (imports, receive) => {
-      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module),
-                                                     (e) => fail([String(e)]));
-      return {};
-    };
-    Module.getPreloadedPackage = () => bytes.buffer;
-    globalThis.Module = Module;
-    const tag = document.createElement('script');
-    tag.textContent = new TextDecoder().decode(js);
-    document.body.append(tag);
-  }, (e) => fail([e.message], [playAgain()]));
+  Promise.all([wasm, data, script]).then(([module, bytes, js]) => runProgram(module, bytes, js),
+                                         (e) => fail([e.message], [playAgain()]));
 }
 
 // The program closes its AudioContext as it ends; a key or click after

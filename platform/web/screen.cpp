@@ -23,6 +23,11 @@ int quorvelShowMenu();
 int quorvelShowMenu()
 {
     pageScreen("menu");
+    // The browser gets a turn before the menu loads its pictures and shows
+    // its first frame: as the program starts, that is a task of its own,
+    // after the one that started SDL, so that neither keeps the page's
+    // thread long.
+    emscripten_sleep(0);
     const int result = showMenu();
     // A menu that could not load its assets has chosen nothing: the program
     // ends, and the page hears of that from its end.
