@@ -9,7 +9,9 @@ in web/ (FILE...):
   (index.HASH.js, ...), so that a browser may keep them for good and a new
   index.js never meets an old index.wasm;
 - index.html (web/index.html) with the three files' names and sizes, and a
-  preload of each, so that they come from the page's first bytes on;
+  preload of each, so that they come from the page's first bytes on; and
+  with each style sheet it links (touch.css) in place of its link, so that
+  the page shows without waiting for one;
 - the page's other files as they are, the icons (icons/), the licence
   notice, and the service worker's list of the build (build_list.py);
 - beside every file that compresses, a gzip copy (NAME.gz) and a brotli
@@ -24,6 +26,7 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -38,6 +41,8 @@ NOT_COMPRESSED = (".png", ".gz", ".br")
 # the icon only an installed page shows.
 KEPT_LATER = ["licences.html", "icons/512.png"]
 FILES_TAG = '<script type="application/json" id="files">{}</script>'
+# A style sheet of the page's own, as index.html links it.
+STYLE_LINK = re.compile(r'<link rel="stylesheet" href="([a-z0-9_-]+\.css)">')
 
 
 def read(path):
@@ -71,9 +76,14 @@ def main():
                        for f in files.values())
     page = page.replace(FILES_TAG, preloads + '<script type="application/json" id="files">%s</script>'
                         % json.dumps(files, sort_keys=True))
+    # A linked style sheet holds up the page's first picture until it has
+    # come; in the page it costs no request and no wait.
+    inlined = set(STYLE_LINK.findall(page))
+    page = STYLE_LINK.sub(lambda m: "<style>\n%s</style>" % read(os.path.join(web, m.group(1)))
+                          .decode(), page)
     write(os.path.join(site, "index.html"), page.encode())
     for name in pages:
-        if name != "index.html":
+        if name != "index.html" and name not in inlined:
             shutil.copyfile(os.path.join(web, name), os.path.join(site, name))
     os.makedirs(os.path.join(site, "icons"))
     for size in ICON_SIZES:

@@ -7,7 +7,7 @@
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {EXITING_MENU, Failure, Game, SCANCODE, check, placedText} from '../harness.mjs';
+import {EXITING_MENU, Failure, Game, ROOT, SCANCODE, check, placedText} from '../harness.mjs';
 import {paddleTop} from '../pixels.mjs';
 
 // The emulated devices, the whole device pixels per game pixel the
@@ -36,9 +36,11 @@ const GAME2_CONTROLS = [...GAME1_CONTROLS, 'Right paddle up', 'Right paddle down
 const DELAY_TIMES = 5;
 // The most the page's controls may add to the page, gzipped.
 const ADDED_GZIP_MAX = 20 * 1024;
-// The files they add (the icons are the generator's, counted apart).
-const ADDED_FILES = ['touch.css', 'held.js', 'touch.js', 'gamepad.js', 'fullscreen.js', 'help.js',
+// The files they add (the icons are the generator's, counted apart), and
+// the style sheet, which the built page carries inline (as in web/).
+const ADDED_FILES = ['held.js', 'touch.js', 'gamepad.js', 'fullscreen.js', 'help.js',
                      'offline.js', 'sw.js', 'manifest.webmanifest'];
+const ADDED_INLINE = ['touch.css'];
 
 // The page's controls as they are laid out now: each shown control by
 // its name, with its box.
@@ -334,12 +336,13 @@ export const cases = {
                             all: xs.map((m) => Number(m.ms.toFixed(1)))});
       run.report.delay = {touch: sum(touch), key: sum(key)};
       let raw = 0, gzip = 0;
-      for (const f of ADDED_FILES) {
-        const bytes = readFileSync(join(run.site, f));
+      for (const path of [...ADDED_FILES.map((f) => join(run.site, f)),
+                          ...ADDED_INLINE.map((f) => join(ROOT, 'web', f))]) {
+        const bytes = readFileSync(path);
         raw += bytes.length;
         gzip += gzipSync(bytes, {level: 9}).length;
       }
-      run.report.added = {raw, gzip, files: ADDED_FILES.length};
+      run.report.added = {raw, gzip, files: ADDED_FILES.length + ADDED_INLINE.length};
       check(run.report.delay.touch.frames <= run.report.delay.key.frames + 1,
             'a touch moved the paddle ' + run.report.delay.touch.frames + ' frames after it, a ' +
             'key ' + run.report.delay.key.frames + ': ' + JSON.stringify(run.report.delay));
