@@ -33,10 +33,12 @@ import * as controls from './cases/controls.mjs';
 import * as offline from './cases/offline.mjs';
 import * as hosting from './cases/hosting.mjs';
 import * as access from './cases/access.mjs';
+import * as phone from './cases/phone.mjs';
 
 // Every area's cases (cases/*.mjs), each by its name, with what it needs
 // that only chromium's protocol has where it runs there alone.
-const AREAS = {picture, keys, program, sound, measure, touch, controls, offline, hosting, access};
+const AREAS = {picture, keys, program, sound, measure, touch, controls, offline, hosting, access,
+               phone};
 const ENGINES = ['chromium', 'firefox'];
 
 function allCases() {

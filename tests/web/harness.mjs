@@ -399,6 +399,21 @@ export class Game {
   }
 }
 
+// A browser of the run's engine with no page of the game (options as
+// Game.open's: flags, prefs, noAudioServer), given to `body`, and closed
+// however the body ends.
+export async function withBrowser(run, options, body) {
+  const b = await launch(run.engine, options);
+  try {
+    return await body(b.browser);
+  } finally {
+    await b.browser.close().catch(() => {});
+    if (b.pulse)
+      await b.pulse.stop();
+    rmSync(b.profile, {recursive: true, force: true});
+  }
+}
+
 // A case's game: opened (with Game.open's options, if given), given to
 // `body`, its page then found clean of errors, and closed however the body
 // ends.
