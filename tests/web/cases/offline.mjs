@@ -214,7 +214,8 @@ async function returningVisit(g, run, kept, go) {
 }
 
 export const cases = {
-  // One visit, then the network gone: a reload shows the menu and plays.
+  // One visit, then the network gone: a reload shows the menu and plays,
+  // and the licence notice, asked for once, is there still.
   async 'offline'(run) {
     await withSiteCopy(run.site, async (s) => {
       s.rebuild('A');
@@ -230,12 +231,25 @@ export const cases = {
                 'chromium finds the page not installable: ' + JSON.stringify(installabilityErrors));
           await cdp.detach();
         }
+        // The licence notice, which a first visit does not load, kept once a
+        // page the worker serves asks for it.
+        const notice = () => g.page.evaluate(async () => {
+          const r = await fetch('licences.html').catch((e) => ({status: String(e)}));
+          return {status: r.status, length: r.text ? (await r.text()).length : 0};
+        });
+        await g.page.reload({waitUntil: 'load'});
+        await g.menuShown();
+        const online = await notice();
         s.down = true;
         await g.page.reload({waitUntil: 'load'});
         await g.menuShown();
         const shown = await shownBuild(g);
         check(shown.page === 'A' && shown.script === 'A' && shown.worker,
               'offline, the page shows ' + JSON.stringify(shown));
+        const offline = await notice();
+        check(online.status === 200 && offline.status === 200 && offline.length === online.length,
+              'the licence notice, asked for online: ' + JSON.stringify(online) + '; offline: ' +
+              JSON.stringify(offline));
         await g.hold('Enter', 'a game offline', async () => (await g.count(EXITING_MENU)) >= 1);
         const one = await g.court();
         await g.hold('ArrowUp', 'the left paddle above row ' + one.l + ' offline',
