@@ -19,6 +19,13 @@
 // visit does not load) are kept once the page asks for them.
 // Each page remembers the build it started with, so a new build that comes
 // in meanwhile never reaches it; a build no page uses any more is dropped.
+// A deploy that changes this file puts a new worker beside the old one,
+// and both work: they take turns (a lock of the browser's), and a page just
+// being loaded, which neither sees yet, keeps its build. The new one takes
+// over once no page of the site is open, never while one is being loaded:
+// a page whose worker is replaced as its navigation is answered may ask
+// the network for its files (Firefox), and without one never starts. The
+// old one goes on keeping each new build meanwhile.
 'use strict';
 
 const BUILD_PREFIX = 'quorvel-build-';
@@ -32,6 +39,12 @@ const FROM_NETWORK = '';
 const NEW_BUILD_MESSAGE = 'quorvel-new-build';
 // What a page asks the worker when it starts: is there one already?
 const NEWER_QUESTION = 'quorvel-newer?';
+// How long a page's record, and its build, stay while the page is not yet
+// among the worker's clients: from its navigation's answer until its
+// document is there, which a busy machine may take seconds over.
+const STARTING_MS = 60e3;
+// The lock the workers of the page take turns by.
+const TURN_LOCK = 'quorvel-turn';
 
 const scope = new URL(self.registration.scope);
 const recordUrl = (name) => new URL('quorvel-record/' + name, scope).href;
@@ -77,11 +90,32 @@ async function fresh(path, signal) {
 // time.
 const filling = new Map();
 
-// Runs job once every job given before it has ended: a build is put in
-// place whole, recorded whole and made the newest in one turn, which the
-// dropping of unused builds never comes between.
+// The build page id started with, when (Date.now), and whether the page
+// has been seen among the worker's clients since; or null.
+async function pageRecord(id) {
+  const text = await record('page-' + id);
+  if (text === null)
+    return null;
+  try {
+    const {build, at, seen} = JSON.parse(text);
+    return {build: String(build), at: Number(at), seen: !!seen};
+  } catch {
+    // An older worker's record: the build's name alone.
+    return {build: text, at: 0, seen: true};
+  }
+}
+
+const setPageRecord = (id, build, at = Date.now(), seen = false) =>
+  record('page-' + id, JSON.stringify({build, at, seen}));
+
+// Runs job once every job given before it has ended, this worker's or
+// another's of the page: a build is put in place whole, recorded whole and
+// made the newest in one turn, which the dropping of unused builds never
+// comes between. A browser without locks has one worker's turns.
 let turns = Promise.resolve();
 function inTurn(job) {
+  if (self.navigator.locks)
+    return self.navigator.locks.request(TURN_LOCK, () => job());
   const done = turns.then(job);
   turns = done.catch(() => {});
   return done;
@@ -144,22 +178,26 @@ async function fetchAll(list) {
 // The build a page started with: FROM_NETWORK, a build's name, or (a page
 // the worker has no record of) the newest.
 async function pageBuild(id) {
-  const b = id ? await record('page-' + id) : null;
-  return b === null ? record('newest') : b;
+  const p = id ? await pageRecord(id) : null;
+  return p === null ? record('newest') : p.build;
 }
 
-// Tells every page open with an older build than the newest kept.
+// Tells every page open with an older build than the newest kept, this
+// worker's or (a new worker being installed) another's.
 async function tellPages() {
   const newest = await record('newest');
-  for (const p of await self.clients.matchAll({type: 'window'})) {
-    const b = await record('page-' + p.id);
-    if (b && b !== newest)
+  for (const p of await self.clients.matchAll({type: 'window', includeUncontrolled: true})) {
+    const mine = await pageRecord(p.id);
+    if (mine && mine.build && mine.build !== newest)
       p.postMessage(NEW_BUILD_MESSAGE);
   }
 }
 
-// Drops every build no page uses, other than the newest; `starting` is a
-// page that is being loaded, not yet among the worker's clients.
+// Drops every build no page uses, other than the newest, and the records
+// of pages gone. A page not among the worker's clients is one gone if it
+// was seen there before, else one being loaded (`starting`, or any whose
+// record is younger than STARTING_MS: another worker's, or one this worker
+// answered before another page asked).
 function tidy(starting) {
   return inTurn(() => dropUnused(starting));
 }
@@ -168,17 +206,21 @@ async function dropUnused(starting) {
   const newest = await record('newest');
   const live = new Set([newest]);
   const pages = await self.clients.matchAll({type: 'window', includeUncontrolled: true});
-  if (starting)
-    pages.push({id: starting});
-  for (const p of pages) {
-    const b = await record('page-' + p.id);
-    if (b)
-      live.add(b);
-  }
+  const now = Date.now();
   const records = await caches.open(RECORDS);
   for (const req of await records.keys()) {
     const m = /quorvel-record\/page-(.*)$/.exec(req.url);
-    if (m && !pages.some((p) => p.id === m[1]))
+    if (!m)
+      continue;
+    const p = await pageRecord(m[1]);
+    if (!p)
+      continue;
+    const shown = pages.some((c) => c.id === m[1]);
+    if (shown && !p.seen)
+      await setPageRecord(m[1], p.build, p.at, true);
+    if (shown || m[1] === starting || (!p.seen && now - p.at < STARTING_MS))
+      live.add(p.build);
+    else
       await records.delete(req);
   }
   for (const key of await caches.keys())
@@ -189,8 +231,10 @@ async function dropUnused(starting) {
     }
 }
 
+// A new worker keeps the network's build before it is put in place, and
+// offers it to the pages open with an older one.
 self.addEventListener('install', (event) => {
-  event.waitUntil(networkBuild().catch(() => {}).then(() => self.skipWaiting()));
+  event.waitUntil(networkBuild().then(tellPages).catch(() => {}));
 });
 
 self.addEventListener('activate', (event) => {
@@ -202,15 +246,19 @@ self.addEventListener('activate', (event) => {
 async function fromBuild(name, path, request) {
   if (!name)
     return fetch(request);
-  const c = await caches.open(BUILD_PREFIX + name);
+  // A build's cache is looked in, never made anew by the looking.
+  const cacheName = BUILD_PREFIX + name;
   const url = new URL(path, scope).href;
-  const hit = await c.match(url);
+  const hit = await caches.match(url, {cacheName});
   if (hit)
     return hit;
   const later = JSON.parse((await record('later-' + name)) || '[]');
   const r = await fetch(request);
   if (r.ok && later.includes(path))
-    await c.put(url, r.clone());
+    await inTurn(async () => {
+      if (await isWhole(name))
+        await (await caches.open(cacheName)).put(url, r.clone());
+    });
   return r;
 }
 
@@ -227,9 +275,15 @@ self.addEventListener('fetch', (event) => {
     event.respondWith((async () => {
       // Nothing kept yet: the network, as without a worker, and the page's
       // files from there too.
-      const name = (await kept) ?? FROM_NETWORK;
-      if (event.resultingClientId)
-        await record('page-' + event.resultingClientId, name);
+      // The build is chosen and the page's record of it made in one turn:
+      // no other worker's turn drops it in between.
+      await kept;
+      const name = await inTurn(async () => {
+        const newest = (await record('newest')) ?? FROM_NETWORK;
+        if (event.resultingClientId)
+          await setPageRecord(event.resultingClientId, newest);
+        return newest;
+      });
       event.waitUntil(tidy(event.resultingClientId));
       return fromBuild(name, path, event.request);
     })());
@@ -245,8 +299,8 @@ self.addEventListener('message', (event) => {
   if (event.data !== NEWER_QUESTION || !event.source)
     return;
   event.waitUntil((async () => {
-    const [mine, newest] = [await record('page-' + event.source.id), await record('newest')];
-    if (mine && newest && mine !== newest)
+    const [mine, newest] = [await pageRecord(event.source.id), await record('newest')];
+    if (mine && mine.build && newest && mine.build !== newest)
       event.source.postMessage(NEW_BUILD_MESSAGE);
     await tidy();
   })());
