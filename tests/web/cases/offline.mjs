@@ -4,7 +4,9 @@
 // the network gone; a page where there are no service workers; a new build
 // fetched behind the kept one, which a returning player sees at once, and
 // used only whole: from the next visit, or at once from the page's offer.
-import {cpSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {createHash} from 'node:crypto';
+import {cpSync, existsSync, mkdtempSync, readFileSync, renameSync, rmSync, statSync,
+        writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {extname, join} from 'node:path';
@@ -23,6 +25,8 @@ const RETURNING_SHOWN_MS = 500;
 // navigation began, at most: the network's, with the worker still waiting
 // for the build's list.
 const NETWORK_ANSWER_MS = 2500;
+// What the engines say of a request that a reload cut short.
+const ABORTED = /\((NS_BINDING_ABORTED|net::ERR_ABORTED)\)/;
 // The list of a build's files (packaging/web/build_list.py).
 const BUILD_LIST = 'build.json';
 
@@ -83,8 +87,22 @@ async function siteCopy(site) {
   };
   // Makes the copy another build, called mark: its page and page.js say
   // so, and build.json names it (as packaging/web/build_list.py does, by a new name).
-  s.rebuild = (mark) => {
+  // With `worker` the deploy changes sw.js too; with `program` the engine
+  // script takes a new hashed name, the old one gone, as in a deploy of a
+  // new program into a fresh folder.
+  s.rebuild = (mark, {worker = false, program = false} = {}) => {
     const edit = (f, fn) => writeFileSync(join(dir, f), fn(readFileSync(join(dir, f), 'utf8')));
+    if (worker)
+      edit('sw.js', (t) => t + '// ' + mark + '\n');
+    if (program) {
+      const old = JSON.parse(readFileSync(join(dir, BUILD_LIST), 'utf8')).files
+        .find((f) => /^index\.[0-9a-f]{12}\.js$/.test(f));
+      const renamed = 'index.' + createHash('sha256').update(mark).digest('hex').slice(0, 12) +
+                      '.js';
+      renameSync(join(dir, old), join(dir, renamed));
+      for (const f of ['index.html', BUILD_LIST])
+        edit(f, (t) => t.replaceAll(old, renamed));
+    }
     edit('index.html', (t) => t.replace(/<meta name="quorvel-mark"[^>]*>\n|<\/head>/,
         (m) => '<meta name="quorvel-mark" content="' + mark + '">\n' +
                (m === '</head>' ? m : '')));
@@ -397,6 +415,74 @@ export const cases = {
         shown = await shownBuild(g);
         check(shown.page === 'C' && shown.script === 'C',
               'offline after build C, the page shows ' + JSON.stringify(shown));
+      } finally {
+        await g.close();
+      }
+    });
+  },
+  // A deploy that changes the worker too, so that two workers of the page
+  // work at once. The new one, installed beside an open page, offers it the
+  // new build and leaves it its own. And a reload right after such a
+  // deploy, then one without the network, shows one build whole, wherever
+  // the network goes in the workers' work.
+  async 'new-worker'(run) {
+    await withSiteCopy(run.site, async (s) => {
+      s.rebuild('A');
+      const g = await Game.open(run, {url: s.url});
+      try {
+        await g.menuShown();
+        await g.until('build A kept whole', async () => (await keptBuilds(g)).newest === 'A',
+                      PAGE_DEADLINE_MS);
+        // A page of build A that the worker serves.
+        await g.page.reload({waitUntil: 'load'});
+        await g.menuShown();
+        const first = await shownBuild(g);
+        check(first.page === 'A' && first.script === 'A' && first.worker,
+              'a second visit with build A kept shows ' + JSON.stringify(first));
+        s.rebuild('B', {worker: true, program: true});
+        const asked = Date.now();
+        await g.page.evaluate(async () =>
+          (await navigator.serviceWorker.getRegistration()).update());
+        await offered(g, run, 'B', asked);
+        const script = await g.page.evaluate(async () => (await fetch('page.js')).text());
+        check(/quorvelMark = "A"/.test(script),
+              'with build B kept by a new worker, the page of build A is given page.js ' +
+              'ending ' + JSON.stringify(script.slice(-60)));
+        // The network gone once the reloaded page has been answered, once it
+        // shows its menu, and once the new build is kept.
+        const points = [
+          ['the page answered', async () => {}],
+          ['the menu shown', () => g.menuShown()],
+          ['the new build kept', (mark) => g.until('build ' + mark + ' kept whole',
+              async () => (await keptBuilds(g)).newest === mark, PAGE_DEADLINE_MS)],
+        ];
+        let before = 'B';
+        for (const [i, [point, reached]] of points.entries()) {
+          const mark = String.fromCharCode('C'.charCodeAt(0) + i);
+          s.rebuild(mark, {worker: true, program: true});
+          await g.page.reload({waitUntil: 'domcontentloaded'});
+          await reached(mark);
+          s.down = true;
+          // Its own files come from the worker still: the reload cuts none short.
+          await g.until('the page loaded', () => g.page.evaluate(
+              () => document.readyState === 'complete'), PAGE_DEADLINE_MS);
+          await g.page.reload({waitUntil: 'domcontentloaded'});
+          const what = 'offline after build ' + mark + ' was deployed, the network gone at ' + point;
+          await g.menuShown().catch(async (e) => check(false, what + ': ' + e.message +
+              '; the page had ' + JSON.stringify(g.problems) + '; the builds kept ' +
+              JSON.stringify(await keptBuilds(g).catch((f) => String(f)))));
+          const shown = await shownBuild(g);
+          const k = await keptBuilds(g);
+          check(shown.page === shown.script && [before, mark].includes(shown.page) &&
+                shown.worker && k.builds.includes(k.newest),
+                what + ', the page shows ' + JSON.stringify(shown) + ' with the builds kept ' +
+                JSON.stringify(k));
+          // Requests of the page before cut short by the reload aside.
+          const failed = g.problems.splice(0).filter((e) => !ABORTED.test(e));
+          check(failed.length === 0, what + ', the page had ' + JSON.stringify(failed));
+          before = k.newest;
+          s.down = false;
+        }
       } finally {
         await g.close();
       }
