@@ -25,8 +25,10 @@ const RETURNING_SHOWN_MS = 500;
 // navigation began, at most: the network's, with the worker still waiting
 // for the build's list.
 const NETWORK_ANSWER_MS = 2500;
-// What the engines say of a request that a reload cut short.
-const ABORTED = /\((NS_BINDING_ABORTED|net::ERR_ABORTED)\)/;
+// What the engines say of a request that a reload cut short; and what
+// Firefox says, now and then as a page is reloaded, of a load with no
+// address (none of the page's own).
+const ABORTED = /\((NS_BINDING_ABORTED|net::ERR_ABORTED)\)|^page error: Failed to load ‘’\./;
 // The list of a build's files (packaging/web/build_list.py).
 const BUILD_LIST = 'build.json';
 
