@@ -21,6 +21,9 @@
 // game whose pictures failed to load); a reader that has not seen the end
 // within drainMs is left to the process's end. It has read everything by
 // then: the pipe is empty once the writer's last line has been passed on.
+// A reader that has seen the end waits for the process's end too, rather
+// than ending: under wine, a thread still on its way out while the process
+// ends can kill the process with SIGSEGV after the program's last line.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -209,9 +212,14 @@ void pass(Stream* s, int from)
         }
     }
     _close(from);
-    std::lock_guard<std::mutex> hold(logMutex);
-    --readers;
-    drained.notify_all();
+    {
+        std::lock_guard<std::mutex> hold(logMutex);
+        --readers;
+        drained.notify_all();
+    }
+    // A reader never ends of itself (above): the process's end ends it.
+    for (;;)
+        Sleep(INFINITE);
 }
 
 void endLines()

@@ -475,6 +475,27 @@ def gamepads():
                              % (proc.returncode, failed or out[-2000:]))
 
 
+def lines_at_the_end():
+    """The program's lines (platform/windows/lines.cpp) at the process's end,
+    under wine (tests/windows/mingw/lines_probe.cpp): the last line passes
+    through, and no reader thread ends as the process ends, which can crash
+    wine's end of the process (SIGSEGV after the last line)."""
+    probe = os.environ.get("QUORVEL_WINDOWS_LINES", "")
+    if not os.path.exists(probe):
+        raise AssertionError("QUORVEL_WINDOWS_LINES names no program: %r" % probe)
+    line = "the probe's last line"
+    try:
+        proc = subprocess.run(wine().argv(probe, [line]), env=wine().env(blackbox.program_env(None)),
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              stdin=subprocess.DEVNULL, timeout=SESSION_S)
+    finally:
+        wine().stop()
+    out = proc.stdout.decode("utf-8", "replace").replace("\r", "")
+    err = proc.stderr.decode("utf-8", "replace").replace("\r", "")
+    expect_equal((proc.returncode, out, err), (0, line + "\n", ""),
+                 "the probe's status, standard output and error")
+
+
 def same_build_twice():
     """The tree built again (tools/windows --build, into a folder of its
     own, the library chain from the cache) gives the same bytes: the
@@ -1056,6 +1077,7 @@ CASES = {
     "log-folder-read-only": (lambda: log_trouble("log-folder-read-only"), None),
     "log-disk-full": (lambda: log_trouble("log-disk-full"), None),
     "gamepads": (gamepads, None),
+    "lines-at-the-end": (lines_at_the_end, None),
     "notices": (notices, None),
     "player-driver-fails": (player_driver_fails,
                             {"env_changes": {"SDL_AUDIODRIVER": "winmm",
