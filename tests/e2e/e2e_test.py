@@ -97,7 +97,9 @@ class Case:
                                hold="Escape")
 
     def finish(self, status, lines, timeout=20):
-        expect_equal(self.q.wait_end(timeout), status, "exit status")
+        expect_equal(self.q.wait_end(timeout), status,
+                     "exit status, after the lines %r and standard error %r"
+                     % (self.q.lines(), self.q.stderr()))
         expect_equal(self.q.lines(), lines, "standard output")
 
     def close(self):
