@@ -765,6 +765,23 @@ def scaled(c, scale, line=None):
     c.q.stop()
 
 
+# The screen most players have: the window opens 4 times as large there.
+CPU_SCREEN = (1920, 1080)
+CPU_SCALE = 4
+
+
+def menu_cpu_use(c):
+    """The menu's share of one core under wine on a 1920x1080 screen, the
+    window 4 times as large: at most the desktop's limit, the lowest of a
+    few measurements (e2e_test.lowest_cpu_share). The menu waits for each
+    frame rather than drawing as fast as it can."""
+    c.q.wait_window(width=320 * CPU_SCALE, height=240 * CPU_SCALE)
+    c.q.wait_for(scaled_menu(c.q, 0, CPU_SCALE, c.shot("menu-x%d" % CPU_SCALE)), 20)
+    e2e_test.lowest_cpu_share(c, "the menu under wine, %d times as large" % CPU_SCALE, times=5)
+    c.q.ask_to_close()
+    c.finish(0, QUIT_LINES)
+
+
 def scale_fits_screen(c):
     """On a 1600x1200 screen the largest whole scale with the window's frame
     is 4: 1280x960."""
@@ -1062,6 +1079,7 @@ CASES = {
                                                   "env_changes": {"QUORVEL_SCALE": "5"}}),
     "full-screen": (full_screen, {"size": "%dx%d" % FULL_SIZE,
                                   "env_changes": {"QUORVEL_SCALE": "1"}}),
+    "menu-cpu-use": (menu_cpu_use, {"size": "%dx%d" % CPU_SCREEN}),
     "program-file": (program_file, {}),
     # The close button, as wine's X window gets it from a window manager.
     "close-in-menu": (e2e_test.close_in_menu, {}),
