@@ -71,7 +71,7 @@ const slowness = (index, stretch) => Math.max(1, GOALS_INDEX / index) *
 // The limits of Lighthouse's figures at a benchmark index and a stretch.
 // Total Blocking Time counts each task's time over 50 ms, which grows
 // faster than the task: its limit grows with the square.
-function limits(index, stretch) {
+export function limits(index, stretch) {
   const s = slowness(index, stretch);
   return {performance: Math.max(PERFORMANCE_FLOOR, PERFORMANCE_MIN - PERFORMANCE_EASE * (s - 1)),
           blockingMs: BLOCKING_MAX_MS * s * s, taskMs: TASK_MAX_MS * s};
@@ -131,7 +131,7 @@ async function lighthouse(browser, url, config) {
 }
 
 // What a preset's figures break of their limits, each with its figure.
-function broken(preset, m) {
+export function broken(preset, m) {
   const l = limits(m.benchmarkIndex, m.stretch);
   const at = ' (benchmark index ' + m.benchmarkIndex + ', stretch ' + m.stretch + ')';
   const out = [];
