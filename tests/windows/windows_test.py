@@ -20,9 +20,7 @@ Taken from the environment (CTest sets them), besides those of e2e_test.py:
 """
 
 import errno
-import html
 import os
-import re
 import shutil
 import struct
 import subprocess
@@ -67,6 +65,27 @@ def wine():
 def windows_path(path):
     """A Unix path as the program sees it under wine (drive Z: is /)."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def tests_program(variable):
+    """The program of the tests' own that the environment's `variable` names
+    (tools/windows builds it); a failure if there is none."""
+    path = os.environ.get(variable, "")
+    if not os.path.exists(path):
+        raise AssertionError("%s names no program: %r" % (variable, path))
+    return path
+
+
+def run_console(program, args=(), env=None, stderr=subprocess.STDOUT, **kw):
+    """A console program run under wine to its end, without a display (by
+    default), its standard error with its output; wine is stopped after."""
+    try:
+        return subprocess.run(wine().argv(program, args),
+                              env=env or wine().env(blackbox.program_env(None)),
+                              stdout=subprocess.PIPE, stderr=stderr, stdin=subprocess.DEVNULL,
+                              timeout=SESSION_S, **kw)
+    finally:
+        wine().stop()
 
 
 class Case(e2e_test.Case):
@@ -141,9 +160,7 @@ class Case(e2e_test.Case):
     def box(self, timeout=30):
         """The message box titled "Quorvel" that the program shows, read
         and then closed with its OK button: the texts it shows."""
-        probe = os.environ.get("QUORVEL_WINDOWS_BOX", "")
-        if not os.path.exists(probe):
-            raise AssertionError("QUORVEL_WINDOWS_BOX names no program: %r" % probe)
+        probe = tests_program("QUORVEL_WINDOWS_BOX")
         proc = subprocess.run(wine().argv(probe, ["Quorvel", str(timeout)]),
                               env=wine().env(blackbox.program_env(self.xvfb)),
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -295,9 +312,7 @@ def whole_game(c):
     taken during its hold, then the menu again. Through the hold the window
     answers the system (a message sent to it is handled within
     ANSWER_MS), so Windows never calls it "Not Responding"."""
-    probe = os.environ.get("QUORVEL_WINDOWS_PROBE", "")
-    if not os.path.exists(probe):
-        raise AssertionError("QUORVEL_WINDOWS_PROBE names no program: %r" % probe)
+    probe = tests_program("QUORVEL_WINDOWS_PROBE")
     c.first_menu()
     e2e_test.start_game(c, "game-start")
     winner, seen = c.q.wait_end_screen(pics, e2e_test.GAME_BOUND_S, c.shot("end-screen"))
@@ -458,15 +473,7 @@ def gamepads():
     joysticks, under wine (tests/windows/mingw/pad_tests.cpp): every button
     and the stick mapped as the page maps them, a second pad, and pads
     unplugged."""
-    tests = os.environ.get("QUORVEL_WINDOWS_PADS", "")
-    if not os.path.exists(tests):
-        raise AssertionError("QUORVEL_WINDOWS_PADS names no program: %r" % tests)
-    try:
-        proc = subprocess.run(wine().argv(tests), env=wine().env(blackbox.program_env(None)),
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              stdin=subprocess.DEVNULL, timeout=SESSION_S)
-    finally:
-        wine().stop()
+    proc = run_console(tests_program("QUORVEL_WINDOWS_PADS"))
     out = proc.stdout.decode("utf-8", "replace").replace("\r", "")
     print(out)
     failed = [line for line in out.splitlines() if line.startswith("FAILED")]
@@ -480,16 +487,8 @@ def lines_at_the_end():
     under wine (tests/windows/mingw/lines_probe.cpp): the last line passes
     through, and no reader thread ends as the process ends, which can crash
     wine's end of the process (SIGSEGV after the last line)."""
-    probe = os.environ.get("QUORVEL_WINDOWS_LINES", "")
-    if not os.path.exists(probe):
-        raise AssertionError("QUORVEL_WINDOWS_LINES names no program: %r" % probe)
     line = "the probe's last line"
-    try:
-        proc = subprocess.run(wine().argv(probe, [line]), env=wine().env(blackbox.program_env(None)),
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              stdin=subprocess.DEVNULL, timeout=SESSION_S)
-    finally:
-        wine().stop()
+    proc = run_console(tests_program("QUORVEL_WINDOWS_LINES"), [line], stderr=subprocess.PIPE)
     out = proc.stdout.decode("utf-8", "replace").replace("\r", "")
     err = proc.stderr.decode("utf-8", "replace").replace("\r", "")
     expect_equal((proc.returncode, out, err), (0, line + "\n", ""),
@@ -929,19 +928,14 @@ def session_trace():
     keys and doubles (tests/windows/mingw), run under wine: its trace is
     the committed one, flip for flip. A console program, without a display
     (the harness's video driver is SDL's dummy one)."""
-    session = os.environ.get("QUORVEL_WINDOWS_SESSION", "")
-    if not os.path.exists(session):
-        raise AssertionError("QUORVEL_WINDOWS_SESSION names no program: %r" % session)
+    session = tests_program("QUORVEL_WINDOWS_SESSION")
     env = wine().env(blackbox.program_env(None, {"SDL_VIDEODRIVER": None,
                                                  "SDL_AUDIODRIVER": None}))
     folder = tempfile.mkdtemp(prefix="quorvel-windows-session-")
     try:
-        proc = subprocess.run(wine().argv(session, ["--gtest_filter=Session.*"]), env=env,
-                              cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              stdin=subprocess.DEVNULL, timeout=SESSION_S)
+        proc = run_console(session, ["--gtest_filter=Session.*"], env=env, cwd=folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-        wine().stop()
     out = proc.stdout.decode("utf-8", "replace")
     print(out[-3000:])
     expect_equal(proc.returncode, 0, "the session's exit status")
@@ -954,11 +948,8 @@ def layer_answers():
     (tests/common/layer_cases.cpp) built by mingw-w64, under wine, against
     the same cases built for the desktop's SDL 1.2 (layer_compare.py). A
     console program, without a display (SDL's dummy video driver)."""
-    program = os.environ.get("QUORVEL_WINDOWS_LAYER_CASES", "")
-    desktop = os.environ.get("QUORVEL_LAYER_CASES", "")
-    for what, path in (("QUORVEL_WINDOWS_LAYER_CASES", program), ("QUORVEL_LAYER_CASES", desktop)):
-        if not os.path.exists(path):
-            raise AssertionError("%s names no program: %r" % (what, path))
+    program = tests_program("QUORVEL_WINDOWS_LAYER_CASES")
+    desktop = tests_program("QUORVEL_LAYER_CASES")
     font = os.path.join(os.environ.get("QUORVEL_SOURCE_DIR", ""), "img", "hyperfont.ttf")
     env = wine().env(blackbox.program_env(None, {"SDL_VIDEODRIVER": None,
                                                  "SDL_AUDIODRIVER": None}))
